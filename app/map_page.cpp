@@ -1,0 +1,12 @@
+#include "app/map_page.h"
+
+#include <cstdlib>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+
+Text MapPage() {
+    if (const char* page = std::getenv("LOXTRA_MAP_PAGE"); page && *page)
+        return LocalToAnsi(page);
+    return ConcatTexts("file://", GetProgramDirectory(), "/ditu.html");
+}

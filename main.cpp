@@ -1,0 +1,11 @@
+// Loxtra: wires the program's handlers into the runtime and starts it.
+
+#include "app/globals.h"
+#include "app/names.h"
+#include "app/window_templates.h"
+#include "platform/ui.h"
+
+int main(int argc, char** argv) {
+    ExternalHandlers handlers;
+    return ProgramStart(argc, argv, BuildWindowTemplates(handlers), kMainWindow, InitGlobals);
+}

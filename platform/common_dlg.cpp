@@ -1,0 +1,7 @@
+#include "platform/runtime.h"
+
+namespace CommonDlg {
+
+bool Show(const ComponentRef&) { return false; }
+
+} // namespace CommonDlg

@@ -1,0 +1,729 @@
+#include "platform/ui.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include "platform/application.h"
+#include "platform/codepage.h"
+#include "platform/runtime.h"
+#include "platform/webkit.h"
+
+QString ToQString(std::string_view text) {
+    std::u16string units = AnsiToWide(text);
+    return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+}
+
+Text FromQString(const QString& text) {
+    return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                          static_cast<std::size_t>(text.size())));
+}
+
+int PropertyValue::ToInt() const {
+    if (auto* v = std::get_if<int>(&value_))
+        return *v;
+    if (auto* v = std::get_if<bool>(&value_))
+        return *v ? 1 : 0;
+    if (auto* v = std::get_if<Text>(&value_))
+        return ::ToInteger(*v);
+    return 0;
+}
+
+bool PropertyValue::ToBool() const { return ToInt() != 0; }
+
+Text PropertyValue::ToText() const {
+    if (auto* v = std::get_if<Text>(&value_))
+        return *v;
+    if (auto* v = std::get_if<int>(&value_))
+        return std::to_string(*v);
+    if (auto* v = std::get_if<bool>(&value_))
+        return *v ? "真" : "假";
+    return {};
+}
+
+namespace {
+
+class LoadedWindow;
+
+struct LoadedControl {
+    Text name;
+    ComponentKind kind;
+    QPointer<QObject> object;
+};
+
+struct RuntimeState {
+    WindowTemplates templates;
+    std::vector<QPointer<LoadedWindow>> loaded; // loading order
+    std::map<int, QPointer<QWidget>> controlHandles;
+    int nextControlHandle = runtime::kControlHandleBase + 1;
+    QObject* escFilter = nullptr;
+};
+
+RuntimeState& State() {
+    static RuntimeState state;
+    return state;
+}
+
+// Virtual-key codes of the keys a handler may ask for.
+int VirtualKeyCode(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return 'A' + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return '0' + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 0x70 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return qtKey & 0xFFFF;
+    }
+}
+
+int ShiftState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ControlModifier ? 1 : 0) | (modifiers & Qt::ShiftModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+void SetColours(QWidget* widget, const std::optional<Rgb>& background,
+                const std::optional<Rgb>& foreground) {
+    QPalette palette = widget->palette();
+    if (background) {
+        palette.setColor(QPalette::Window, QColor(background->r, background->g, background->b));
+        palette.setColor(QPalette::Base, QColor(background->r, background->g, background->b));
+        widget->setAutoFillBackground(true);
+    }
+    if (foreground) {
+        palette.setColor(QPalette::WindowText, QColor(foreground->r, foreground->g, foreground->b));
+        palette.setColor(QPalette::Text, QColor(foreground->r, foreground->g, foreground->b));
+    }
+    widget->setPalette(palette);
+}
+
+class EditBox : public QLineEdit {
+public:
+    EditBox(QWidget* parent, Text window, Text name)
+        : QLineEdit(parent), window_(std::move(window)), name_(std::move(name)) {}
+
+protected:
+    // Key repeat sends releases while the key is held; only the real release counts.
+    void keyReleaseEvent(QKeyEvent* event) override {
+        QLineEdit::keyReleaseEvent(event);
+        if (!event->isAutoRepeat())
+            runtime::RaiseEvent(window_, name_, kEventKeyUp,
+                                {{VirtualKeyCode(event->key()), ShiftState(event->modifiers()), 0}});
+    }
+
+private:
+    Text window_, name_;
+};
+
+class LoadedWindow : public QWidget {
+public:
+    explicit LoadedWindow(const WindowTemplate& t) : name(t.name), escCloses(t.escCloses),
+                                                     outerSize(t.width, t.height) {
+        Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+        if (t.minimizeButton)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (t.maximizeButton)
+            flags |= Qt::WindowMaximizeButtonHint;
+        setWindowFlags(flags);
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        setWindowTitle(ToQString(t.caption));
+        if (t.resizable)
+            resize(outerSize);
+        else
+            setFixedSize(outerSize);
+        SetColours(this, t.background, std::nullopt);
+    }
+
+    // Moves the frame's top-left corner and reports the move before returning.
+    void MoveFrameTo(QPoint position) {
+        move(position);
+        ReportMove(position);
+    }
+
+    QPoint FramePosition() const { return pendingPosition_.value_or(frameGeometry().topLeft()); }
+    QSize FrameSize() const { return frameGeometry().size(); }
+
+    void StartEvents() { eventsStarted_ = true; reported_ = frameGeometry().topLeft(); }
+
+    Text name;
+    bool escCloses;
+    QSize outerSize;
+    std::vector<LoadedControl> controls;
+
+protected:
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        QPoint now = frameGeometry().topLeft();
+        if (pendingPosition_ && *pendingPosition_ == now)
+            pendingPosition_.reset();
+        if (eventsStarted_ && !pendingPosition_ && now != reported_)
+            ReportMove(now);
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        FitOuterSize();
+    }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ReportMove(QPoint position) {
+        if (position != frameGeometry().topLeft())
+            pendingPosition_ = position; // the window system confirms the move later
+        reported_ = position;
+        QPointer<LoadedWindow> self(this);
+        runtime::RaiseEvent(name, {}, kEventMoved);
+    }
+
+    // Sizes are outer sizes: once a window manager adds its frame, the client area gives way.
+    void FitOuterSize() {
+        QSize frame = frameGeometry().size() - geometry().size();
+        if (frame.isEmpty() || fitting_)
+            return;
+        QSize client = outerSize - frame;
+        if (client != size() && minimumSize() == maximumSize()) {
+            fitting_ = true;
+            setFixedSize(client);
+            fitting_ = false;
+        }
+    }
+
+    bool eventsStarted_ = false;
+    bool destroying_ = false;
+    bool fitting_ = false;
+    QPoint reported_;
+    std::optional<QPoint> pendingPosition_;
+    friend void DestroyLoadedWindow(LoadedWindow*);
+};
+
+void DestroyLoadedWindow(LoadedWindow* window) {
+    if (window->destroying_)
+        return;
+    window->destroying_ = true;
+    runtime::RaiseEvent(window->name, {}, kEventDestroyed);
+    auto& loaded = State().loaded;
+    std::erase_if(loaded, [window](const QPointer<LoadedWindow>& w) { return w == window || !w; });
+    window->hide();
+    window->deleteLater();
+    if (loaded.empty())
+        QCoreApplication::exit(0);
+}
+
+void LoadedWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    DestroyLoadedWindow(this);
+}
+
+// Esc closes the loaded window that receives it, whichever of its controls has the focus (the
+// browser's page included, which would otherwise take the key).
+class EscapeFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        auto* window = dynamic_cast<LoadedWindow*>(static_cast<QWidget*>(watched)->window());
+        if (!window || !window->escCloses)
+            return false;
+        window->close();
+        return true;
+    }
+};
+
+LoadedWindow* FindLoaded(const Text& name) {
+    for (auto& w : State().loaded)
+        if (w && w->name == name)
+            return w.data();
+    return nullptr;
+}
+
+const WindowTemplate* FindTemplate(const Text& name) {
+    for (const auto& t : State().templates.windows)
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+const LoadedControl* FindControl(const ComponentRef& ref) {
+    LoadedWindow* window = FindLoaded(ref.window);
+    if (!window)
+        return nullptr;
+    for (const auto& c : window->controls)
+        if (c.name == ref.component && c.object)
+            return &c;
+    return nullptr;
+}
+
+QObject* BuildControl(LoadedWindow* window, const ControlTemplate& t) {
+    QWidget* widget = nullptr;
+    switch (t.kind) {
+    case ComponentKind::EditBox: {
+        auto* edit = new EditBox(window, window->name, t.name);
+        edit->setText(ToQString(t.text));
+        widget = edit;
+        break;
+    }
+    case ComponentKind::Button: {
+        auto* button = new QPushButton(ToQString(t.text), window);
+        button->setAutoDefault(false);
+        Text windowName = window->name, name = t.name;
+        QObject::connect(button, &QPushButton::clicked, button, [windowName, name] {
+            runtime::RaiseEvent(windowName, name, kEventClicked);
+        });
+        widget = button;
+        break;
+    }
+    case ComponentKind::Label: {
+        auto* label = new QLabel(ToQString(t.text), window);
+        label->setFrameShape(QFrame::NoFrame);
+        widget = label;
+        break;
+    }
+    case ComponentKind::ListView: {
+        auto* list = new QTreeWidget(window);
+        list->setRootIsDecorated(false);
+        list->setItemsExpandable(false);
+        list->setUniformRowHeights(true);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setSortingEnabled(false);
+        list->setColumnCount(static_cast<int>(t.columns.size()));
+        auto* header = new QTreeWidgetItem;
+        for (std::size_t i = 0; i < t.columns.size(); ++i) {
+            const auto& column = t.columns[i];
+            int c = static_cast<int>(i);
+            header->setText(c, ToQString(column.header));
+            Qt::Alignment align = column.align == ColumnAlign::Right    ? Qt::AlignRight
+                                  : column.align == ColumnAlign::Center ? Qt::AlignHCenter
+                                                                        : Qt::AlignLeft;
+            header->setTextAlignment(c, align | Qt::AlignVCenter);
+        }
+        list->setHeaderItem(header);
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionsMovable(false);
+        list->header()->setSectionsClickable(false);
+        for (std::size_t i = 0; i < t.columns.size(); ++i)
+            list->setColumnWidth(static_cast<int>(i), t.columns[i].width);
+        widget = list;
+        break;
+    }
+    case ComponentKind::WebKit:
+        widget = CreateWebKitComponent(window, window->name, t.name);
+        if (!widget)
+            return nullptr;
+        break;
+    case ComponentKind::CommonDlg:
+        // No window of its own until it is shown.
+        return new CommonDlgComponent(window);
+    }
+    widget->setObjectName(ToQString(t.name));
+    widget->setGeometry(t.left, t.top, t.width, t.height);
+    widget->setFocusPolicy(t.tabStop ? (t.kind == ComponentKind::Label ? Qt::NoFocus : Qt::StrongFocus)
+                                     : Qt::NoFocus);
+    SetColours(widget, t.background, t.foreground);
+    widget->setVisible(t.visible);
+    return widget;
+}
+
+// Builds the window and its controls without raising any event; nullptr when a control cannot
+// be created.
+LoadedWindow* BuildWindow(const WindowTemplate& t) {
+    auto* window = new LoadedWindow(t);
+    for (const auto& control : t.controls) {
+        QObject* object = BuildControl(window, control);
+        if (!object) {
+            delete window;
+            return nullptr;
+        }
+        window->controls.push_back({control.name, control.kind, object});
+    }
+    // The first control lies on top.
+    for (auto it = window->controls.rbegin(); it != window->controls.rend(); ++it)
+        if (auto* widget = qobject_cast<QWidget*>(it->object.data()))
+            widget->raise();
+    return window;
+}
+
+QRect ScreenGeometry() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 0, 0);
+}
+
+} // namespace
+
+namespace runtime {
+
+void Attach() {
+    auto& state = State();
+    if (!state.escFilter) {
+        state.escFilter = new EscapeFilter(qApp);
+        qApp->installEventFilter(state.escFilter);
+    }
+}
+
+void Detach() {
+    auto& state = State();
+    for (auto& w : state.loaded)
+        delete w.data();
+    state.loaded.clear();
+    state.controlHandles.clear();
+    delete state.escFilter;
+    state.escFilter = nullptr;
+}
+
+QWidget* WindowWidget(const Text& window) { return FindLoaded(window); }
+
+QObject* ComponentObject(const ComponentRef& ref) {
+    if (ref.component.empty())
+        return FindLoaded(ref.window);
+    const LoadedControl* control = FindControl(ref);
+    return control ? control->object.data() : nullptr;
+}
+
+QWidget* ComponentWidget(const ComponentRef& ref) {
+    return qobject_cast<QWidget*>(ComponentObject(ref));
+}
+
+QTreeWidget* ListViewWidget(const ComponentRef& ref) {
+    return qobject_cast<QTreeWidget*>(ComponentObject(ref));
+}
+
+QWebEngineView* WebKitWidget(const ComponentRef& ref) {
+    return qobject_cast<QWebEngineView*>(ComponentObject(ref));
+}
+
+CommonDlgComponent* CommonDlgObject(const ComponentRef& ref) {
+    return qobject_cast<CommonDlgComponent*>(ComponentObject(ref));
+}
+
+std::vector<QWidget*> LoadedWindowWidgets() {
+    std::vector<QWidget*> windows;
+    for (auto& w : State().loaded)
+        if (w)
+            windows.push_back(w.data());
+    return windows;
+}
+
+Text WindowNameOf(const QWidget* widget) {
+    for (auto& w : State().loaded)
+        if (w && (w == widget || w->isAncestorOf(widget)))
+            return w->name;
+    return {};
+}
+
+int HandleOf(QWidget* widget) {
+    if (!widget)
+        return 0;
+    if (widget->isWindow())
+        return static_cast<int>(widget->winId());
+    auto& handles = State().controlHandles;
+    for (auto& [handle, w] : handles)
+        if (w == widget)
+            return handle;
+    std::erase_if(handles, [](const auto& entry) { return !entry.second; });
+    int handle = State().nextControlHandle++;
+    handles[handle] = widget;
+    return handle;
+}
+
+QWidget* WidgetOfHandle(int handle) {
+    if (handle == 0)
+        return nullptr;
+    auto& handles = State().controlHandles;
+    if (auto it = handles.find(handle); it != handles.end())
+        return it->second.data();
+    for (auto& w : State().loaded)
+        if (w && w->testAttribute(Qt::WA_WState_Created) && static_cast<int>(w->winId()) == handle)
+            return w.data();
+    return nullptr;
+}
+
+void RaiseEvent(const Text& window, const Text& component, int event, const EventArgs& args) {
+    // Copy: a handler may load windows, and nothing may change the table under us.
+    std::vector<EventHandler> handlers;
+    for (const auto& binding : State().templates.bindings)
+        if (binding.window == window && binding.component == component && binding.event == event &&
+            binding.handler)
+            handlers.push_back(binding.handler);
+    for (const auto& handler : handlers)
+        handler(args);
+}
+
+} // namespace runtime
+
+void InstallWindowTemplates(WindowTemplates templates) { State().templates = std::move(templates); }
+
+bool LoadWindow(const Text& name, const Text& /*parent*/, bool /*modal*/) {
+    if (LoadedWindow* existing = FindLoaded(name)) {
+        existing->raise();
+        existing->activateWindow();
+        return true;
+    }
+    const WindowTemplate* t = FindTemplate(name);
+    if (!t)
+        return false;
+    LoadedWindow* window = BuildWindow(*t);
+    if (!window)
+        return false;
+    QRect screen = ScreenGeometry();
+    window->move(screen.x() + (screen.width() - t->width) / 2,
+                 screen.y() + (screen.height() - t->height) / 2);
+    State().loaded.emplace_back(window);
+    window->show();
+    window->StartEvents();
+    QPointer<LoadedWindow> alive(window);
+    runtime::RaiseEvent(name, {}, kEventCreated);
+    if (alive)
+        runtime::RaiseEvent(name, {}, kEventMoved);
+    if (alive)
+        runtime::RaiseEvent(name, {}, kEventSizeChanged);
+    return true;
+}
+
+bool LoadStartWindow(const Text& window) { return LoadWindow(window); }
+
+bool IsWindowLoaded(const Text& window) { return FindLoaded(window) != nullptr; }
+
+int RunMessageLoop() {
+    if (State().loaded.empty())
+        return 0;
+    return QApplication::exec();
+}
+
+void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void DestroyComponent(const ComponentRef& ref, bool atOnce) {
+    QPointer<QObject> object = runtime::ComponentObject(ref);
+    if (!object)
+        return;
+    auto destroy = [object] {
+        if (!object)
+            return;
+        if (auto* window = dynamic_cast<LoadedWindow*>(object.data()))
+            DestroyLoadedWindow(window);
+        else
+            delete object.data();
+    };
+    if (atOnce)
+        destroy();
+    else
+        QMetaObject::invokeMethod(qApp, destroy, Qt::QueuedConnection);
+}
+
+int ShowMessageBox(const Text& message, int flags, const Text& caption) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (flags & 0xF0) {
+    case 16: icon = QMessageBox::Critical; break;
+    case 32: icon = QMessageBox::Question; break;
+    case 48: icon = QMessageBox::Warning; break;
+    case 64: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QMessageBox box(icon, ToQString(caption.empty() ? Text("信息：") : caption), ToQString(message),
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return 1;
+}
+
+int GetScreenWidth() { return ScreenGeometry().width(); }
+int GetScreenHeight() { return ScreenGeometry().height(); }
+
+namespace {
+
+PropertyValue ReadWindowProperty(LoadedWindow* window, int index) {
+    switch (index) {
+    case kPropLeft: return window->FramePosition().x();
+    case kPropTop: return window->FramePosition().y();
+    case kPropWidth: return window->FrameSize().width();
+    case kPropHeight: return window->FrameSize().height();
+    case kPropVisible: return window->isVisible();
+    case kPropDisabled: return !window->isEnabled();
+    case kPropOwn: return FromQString(window->windowTitle());
+    default: return {};
+    }
+}
+
+bool WriteWindowProperty(LoadedWindow* window, int index, const PropertyValue& value) {
+    QPoint at = window->FramePosition();
+    switch (index) {
+    case kPropLeft: window->MoveFrameTo({value.ToInt(), at.y()}); return true;
+    case kPropTop: window->MoveFrameTo({at.x(), value.ToInt()}); return true;
+    case kPropWidth:
+    case kPropHeight: {
+        QSize outer = window->outerSize;
+        (index == kPropWidth ? outer.rwidth() : outer.rheight()) = value.ToInt();
+        QSize frame = window->frameGeometry().size() - window->size();
+        window->outerSize = outer;
+        window->setFixedSize(outer - frame);
+        return true;
+    }
+    case kPropVisible: window->setVisible(value.ToBool()); return true;
+    case kPropDisabled: window->setEnabled(!value.ToBool()); return true;
+    case kPropOwn: window->setWindowTitle(ToQString(value.ToText())); return true;
+    default: return false;
+    }
+}
+
+PropertyValue ReadOwnProperty(QObject* object, int index) {
+    if (index != kPropOwn)
+        return {};
+    if (auto* edit = qobject_cast<QLineEdit*>(object))
+        return FromQString(edit->text());
+    if (auto* button = qobject_cast<QPushButton*>(object))
+        return FromQString(button->text());
+    if (auto* label = qobject_cast<QLabel*>(object))
+        return FromQString(label->text());
+    if (auto* view = dynamic_cast<WebKitView*>(object))
+        return view->Address();
+    return {};
+}
+
+bool WriteOwnProperty(QObject* object, int index, const PropertyValue& value) {
+    if (index != kPropOwn)
+        return false;
+    QString text = ToQString(value.ToText());
+    if (auto* edit = qobject_cast<QLineEdit*>(object))
+        edit->setText(text);
+    else if (auto* button = qobject_cast<QPushButton*>(object))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(object))
+        label->setText(text);
+    else if (auto* view = dynamic_cast<WebKitView*>(object))
+        view->SetAddress(value.ToText());
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+PropertyValue ReadComponentProperty(const ComponentRef& ref, int index) {
+    QObject* object = runtime::ComponentObject(ref);
+    if (!object)
+        return {};
+    if (auto* window = dynamic_cast<LoadedWindow*>(object))
+        return ReadWindowProperty(window, index);
+    if (auto* dialog = qobject_cast<CommonDlgComponent*>(object)) {
+        auto it = dialog->properties.find(index);
+        return it == dialog->properties.end() ? PropertyValue() : it->second;
+    }
+    auto* widget = qobject_cast<QWidget*>(object);
+    switch (index) {
+    case kPropLeft: return widget->x();
+    case kPropTop: return widget->y();
+    case kPropWidth: return widget->width();
+    case kPropHeight: return widget->height();
+    case kPropVisible: return widget->isVisibleTo(widget->parentWidget());
+    case kPropDisabled: return !widget->isEnabled();
+    case kPropTag: return FromQString(widget->property("loxtraTag").toString());
+    default: return ReadOwnProperty(object, index);
+    }
+}
+
+bool WriteComponentProperty(const ComponentRef& ref, int index, const PropertyValue& value) {
+    QObject* object = runtime::ComponentObject(ref);
+    if (!object)
+        return false;
+    if (auto* window = dynamic_cast<LoadedWindow*>(object))
+        return WriteWindowProperty(window, index, value);
+    if (auto* dialog = qobject_cast<CommonDlgComponent*>(object)) {
+        dialog->properties[index] = value;
+        return true;
+    }
+    auto* widget = qobject_cast<QWidget*>(object);
+    switch (index) {
+    case kPropLeft: widget->move(value.ToInt(), widget->y()); return true;
+    case kPropTop: widget->move(widget->x(), value.ToInt()); return true;
+    case kPropWidth: widget->resize(value.ToInt(), widget->height()); return true;
+    case kPropHeight: widget->resize(widget->width(), value.ToInt()); return true;
+    case kPropVisible: widget->setVisible(value.ToBool()); return true;
+    case kPropDisabled: widget->setEnabled(!value.ToBool()); return true;
+    case kPropTag: widget->setProperty("loxtraTag", ToQString(value.ToText())); return true;
+    default: return WriteOwnProperty(object, index, value);
+    }
+}
+
+int GetComponentHandle(const ComponentRef& ref) {
+    return runtime::HandleOf(runtime::ComponentWidget(ref));
+}
+
+namespace ListView {
+
+int InsertItem(const ComponentRef& ref, int position, const Text& text) {
+    QTreeWidget* list = runtime::ListViewWidget(ref);
+    if (!list)
+        return -1;
+    int count = list->topLevelItemCount();
+    int at = position < 0 || position > count ? count : position;
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, ToQString(text));
+    list->insertTopLevelItem(at, item);
+    return at;
+}
+
+bool SetItemText(const ComponentRef& ref, int row, int column, const Text& text) {
+    QTreeWidget* list = runtime::ListViewWidget(ref);
+    if (!list || row < 0 || row >= list->topLevelItemCount() || column < 0 ||
+        column >= list->columnCount())
+        return false;
+    list->topLevelItem(row)->setText(column, ToQString(text));
+    return true;
+}
+
+Text GetItemText(const ComponentRef& ref, int row, int column) {
+    QTreeWidget* list = runtime::ListViewWidget(ref);
+    if (!list || row < 0 || row >= list->topLevelItemCount() || column < 0)
+        return {};
+    return FromQString(list->topLevelItem(row)->text(column));
+}
+
+int GetItemCount(const ComponentRef& ref) {
+    QTreeWidget* list = runtime::ListViewWidget(ref);
+    return list ? list->topLevelItemCount() : 0;
+}
+
+} // namespace ListView
+
+int ProgramStart(int argc, char** argv, WindowTemplates templates, const Text& startWindow,
+                 const std::function<int()>& init) {
+    RuntimeApplication application(argc, argv);
+    InstallWindowTemplates(std::move(templates));
+    if (init)
+        init();
+    LoadStartWindow(startWindow);
+    return RunMessageLoop();
+}

@@ -1,0 +1,90 @@
+#include "platform/webkit.h"
+
+#include <QChildEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include "platform/files.h"
+#include "platform/runtime.h"
+
+const char* const kEngineFileNames[4] = {"miniblink_4975_x32.dll", "miniblink_4957_x32.dll",
+                                         "miniblink_4949_x32.dll", "node.dll"};
+
+Text FindEngineFile() {
+    Text directory = GetProgramDirectory();
+    for (const char* name : kEngineFileNames) {
+        Text path = ConcatTexts(directory, "/", name);
+        QFileInfo info(ToQString(path));
+        if (info.isFile() && info.isReadable())
+            return path;
+    }
+    return {};
+}
+
+namespace {
+
+int KeyState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ControlModifier ? 1 : 0) | (modifiers & Qt::ShiftModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+void ShowEngineMissing() {
+    QString names;
+    for (const char* name : kEngineFileNames)
+        names += QStringLiteral("\n    ") + QString::fromLatin1(name);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral(u"精易Web浏览器"),
+                    QStringLiteral(u"找不到浏览器引擎文件。已在目录\n    %1\n中查找：%2")
+                        .arg(ToQString(GetProgramDirectory()), names),
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+} // namespace
+
+WebKitView::WebKitView(QWidget* parent, Text window, Text component)
+    : QWebEngineView(parent), window_(std::move(window)), component_(std::move(component)) {
+    for (QObject* child : children())
+        Watch(child);
+}
+
+Text WebKitView::Address() const { return FromQString(url().toString()); }
+
+void WebKitView::SetAddress(const Text& address) {
+    setUrl(QUrl(ToQString(address), QUrl::TolerantMode));
+}
+
+// The view renders through a child widget made when the page first shows; presses land there.
+void WebKitView::childEvent(QChildEvent* event) {
+    if (event->added())
+        Watch(event->child());
+    QWebEngineView::childEvent(event);
+}
+
+void WebKitView::Watch(QObject* child) {
+    if (child->isWidgetType())
+        child->installEventFilter(this);
+}
+
+bool WebKitView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton) {
+            QPoint at = mapFromGlobal(press->globalPosition().toPoint());
+            runtime::RaiseEvent(window_, component_, -1,
+                                {{at.x(), at.y(), KeyState(press->modifiers())}});
+        }
+    }
+    // No handler gives a result that stops the press: it always goes on to the page.
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+WebKitView* CreateWebKitComponent(QWidget* parent, const Text& window, const Text& component) {
+    if (FindEngineFile().empty()) {
+        ShowEngineMissing();
+        return nullptr;
+    }
+    return new WebKitView(parent, window, component);
+}

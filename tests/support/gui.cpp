@@ -1,0 +1,61 @@
+#include "tests/support/gui.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "platform/runtime.h"
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+void Pump(std::chrono::milliseconds time) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < time.count())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+struct MessageBoxWatcher::Impl {
+    std::vector<ShownMessage> shown;
+    QTimer timer;
+};
+
+MessageBoxWatcher::MessageBoxWatcher() : impl_(new Impl) {
+    impl_->timer.setInterval(30);
+    QObject::connect(&impl_->timer, &QTimer::timeout, [impl = impl_] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible() || box->property("loxtraSeen").toBool())
+                continue;
+            box->setProperty("loxtraSeen", true);
+            impl->shown.push_back({box->windowTitle(), box->text(), box->icon()});
+            QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+        }
+    });
+    impl_->timer.start();
+}
+
+MessageBoxWatcher::~MessageBoxWatcher() { delete impl_; }
+
+const std::vector<ShownMessage>& MessageBoxWatcher::shown() const { return impl_->shown; }
+
+void CloseAllWindows() {
+    for (QWidget* window : runtime::LoadedWindowWidgets())
+        DestroyComponent({runtime::WindowNameOf(window), {}}, true);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QString Q(const Text& text) { return ToQString(text); }

@@ -1,0 +1,42 @@
+#pragma once
+// Helpers for tests that drive the real windows: waiting with a time limit, message boxes.
+
+#include <QMessageBox>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "platform/ui.h"
+
+// Handles events until `condition` holds or `timeout` has passed; whether it held.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20));
+// Handles events for the given time.
+void Pump(std::chrono::milliseconds time);
+
+struct ShownMessage {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+// Records every message box that opens while it lives and closes it with its default button.
+class MessageBoxWatcher {
+public:
+    MessageBoxWatcher();
+    ~MessageBoxWatcher();
+    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+    const std::vector<ShownMessage>& shown() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+// Destroys every loaded window at once and lets the queue drain.
+void CloseAllWindows();
+
+// The program's text of a literal, for comparisons with Qt's texts.
+QString Q(const Text& text);
