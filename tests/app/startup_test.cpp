@@ -1,25 +1,119 @@
-#include <gtest/gtest.h>
+// Start-up, docking and closing of the two windows, in-process on the test's own 1920x1080 screen.
 
+#include <QKeyEvent>
+#include <QTest>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "app/engine_library.h"
 #include "app/globals.h"
 #include "app/names.h"
 #include "app/window_templates.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "tests/support/gui.h"
+#include "tests/support/x11_client.h"
 
-TEST(Startup, DocksMapWindowAtCentre) {
-    InstallWindowTemplates(BuildWindowTemplates());
-    InitGlobals();
-    ASSERT_TRUE(LoadStartWindow(kMainWindow));
-    auto read = [](const char* w, int i) { return ReadComponentProperty({w, {}}, i).ToInt(); };
-    EXPECT_EQ(read(kMainWindow, kPropLeft), 231);
-    EXPECT_EQ(read(kMainWindow, kPropTop), 204);
-    EXPECT_EQ(read(kMapWindow, kPropLeft), 796);
-    EXPECT_EQ(read(kMapWindow, kPropTop), 204);
-    Pump(std::chrono::milliseconds(1500));
+namespace {
+
+int Read(const char* window, int index) { return ReadComponentProperty({window, {}}, index).ToInt(); }
+
+class StartupTest : public testing::Test {
+protected:
+    void StartProgram() {
+        InstallWindowTemplates(BuildWindowTemplates());
+        InitGlobals();
+        ASSERT_TRUE(LoadStartWindow(kMainWindow));
+    }
+    void TearDown() override { CloseAllWindows(); }
+};
+
+} // namespace
+
+TEST_F(StartupTest, CentresThePairAndDocksMapWindow) {
+    StartProgram();
+    EXPECT_EQ(Read(kMainWindow, kPropLeft), 231);
+    EXPECT_EQ(Read(kMainWindow, kPropTop), 204);
+    EXPECT_EQ(Read(kMapWindow, kPropLeft), 796);
+    EXPECT_EQ(Read(kMapWindow, kPropTop), 204);
+
+    // What the X server shows once the dust settles: two top-level windows of their own.
     QWidget* main = runtime::WindowWidget(kMainWindow);
     QWidget* map = runtime::WindowWidget(kMapWindow);
     ASSERT_TRUE(main && map);
-    EXPECT_EQ(main->frameGeometry(), QRect(231, 204, 565, 672));
-    EXPECT_EQ(map->frameGeometry(), QRect(796, 204, 892, 672));
-    CloseAllWindows();
+    X11Client x(getenv("DISPLAY"));
+    auto mainId = x.WaitForWindow("Loxtra", std::chrono::seconds(10));
+    auto mapId = x.WaitForWindow(Utf8(u8"地图"), std::chrono::seconds(10));
+    ASSERT_TRUE(mainId && mapId);
+    EXPECT_EQ(*mainId, main->winId());
+    EXPECT_EQ(*mapId, map->winId());
+    EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*mainId) == QRect(231, 204, 565, 672); }));
+    EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*mapId) == QRect(796, 204, 892, 672); }));
+    EXPECT_FALSE(ReadComponentProperty({kMapWindow, kMarker}, kPropVisible).ToBool());
+}
+
+// The window system moves MainWindow (a drag, another client): MapWindow follows by the same
+// distance, tops level.
+TEST_F(StartupTest, MapWindowFollowsEveryMoveOfMainWindow) {
+    StartProgram();
+    X11Client x(getenv("DISPLAY"));
+    auto mainId = x.WaitForWindow("Loxtra", std::chrono::seconds(10));
+    ASSERT_TRUE(mainId);
+    struct Move {
+        int dx, dy;
+    };
+    for (Move m : {Move{40, 0}, Move{-300, 25}, Move{0, -150}, Move{517, 333}}) {
+        int mainLeft = Read(kMainWindow, kPropLeft), mainTop = Read(kMainWindow, kPropTop);
+        int mapLeft = Read(kMapWindow, kPropLeft), mapTop = Read(kMapWindow, kPropTop);
+        x.Move(*mainId, mainLeft + m.dx, mainTop + m.dy);
+        EXPECT_TRUE(WaitUntil([&] { return Read(kMapWindow, kPropLeft) == mapLeft + m.dx &&
+                                           Read(kMapWindow, kPropTop) == mapTop + m.dy; }))
+            << "move by " << m.dx << "," << m.dy;
+        EXPECT_EQ(Read(kMapWindow, kPropLeft), Read(kMainWindow, kPropLeft) + 565);
+        EXPECT_EQ(Read(kMapWindow, kPropTop), Read(kMainWindow, kPropTop));
+    }
+}
+
+TEST_F(StartupTest, EscInMapWindowClosesOnlyIt) {
+    StartProgram();
+    QWidget* map = runtime::WindowWidget(kMapWindow);
+    ASSERT_TRUE(map);
+    QWidget* target = map->focusWidget() ? map->focusWidget() : map;
+    QTest::keyClick(target, Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([] { return !IsWindowLoaded(kMapWindow); }));
+    EXPECT_TRUE(IsWindowLoaded(kMainWindow));
+
+    // Later moves of MainWindow leave the closed map alone.
+    WriteComponentProperty({kMainWindow, {}}, kPropLeft, 100);
+    WriteComponentProperty({kMainWindow, {}}, kPropTop, 90);
+    Pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(Read(kMainWindow, kPropLeft), 100);
+    EXPECT_EQ(Read(kMainWindow, kPropTop), 90);
+    EXPECT_FALSE(IsWindowLoaded(kMapWindow));
+}
+
+TEST_F(StartupTest, EscInTheKeywordBoxClosesMainWindow) {
+    StartProgram();
+    QWidget* keyword = runtime::ComponentWidget({kMainWindow, kKeywordBox});
+    ASSERT_TRUE(keyword);
+    QTest::keyClick(keyword, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([] { return !IsWindowLoaded(kMainWindow); }));
+}
+
+// The engine file is written at every start, replacing what was there, same content or not.
+TEST_F(StartupTest, WritesTheEngineFileAtEveryStart) {
+    Text path = ConcatTexts(GetProgramDirectory(), kEngineFileName);
+    ASSERT_TRUE(SaveBytesToFile(path, ToByteSet("an older engine")));
+    struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+
+    StartProgram();
+    std::ifstream in(path, std::ios::binary);
+    ByteSet written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, EngineLibrary);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_GT(info.st_mtim.tv_sec, 1000000000);
 }

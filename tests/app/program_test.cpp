@@ -1,0 +1,119 @@
+// The real program as a process of its own: screen sizes, ending, and a missing browser engine.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/support/gui.h"
+#include "tests/support/x11_client.h"
+#include "tests/support/xvfb_server.h"
+
+namespace {
+
+constexpr auto kWait = std::chrono::seconds(30);
+
+// The program on a display, ended (killed if need be) when the holder goes.
+class ProgramProcess {
+public:
+    ProgramProcess(const std::string& display, const QString& program = QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"),
+                   const QStringList& prefix = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (prefix.isEmpty()) {
+            process_.start(program, {});
+        } else {
+            QStringList args = prefix.mid(1);
+            args << program;
+            process_.start(prefix.first(), args);
+        }
+        process_.waitForStarted();
+    }
+    ~ProgramProcess() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    // The exit code once the process has ended normally within the time limit, else -1.
+    int WaitForExit() {
+        if (!process_.waitForFinished(30000) || process_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process_.exitCode();
+    }
+    bool Running() const { return process_.state() == QProcess::Running; }
+
+private:
+    QProcess process_;
+};
+
+const std::string kMainTitle = "Loxtra";
+const std::string kMapTitle = Utf8(u8"地图");
+
+} // namespace
+
+TEST(Program, OnANarrowScreenThePairRunsPastTheRightEdge) {
+    XvfbServer narrow("1024x768x24");
+    ASSERT_FALSE(narrow.display().empty());
+    X11Client x(narrow.display());
+    ProgramProcess program(narrow.display());
+    auto main = x.WaitForWindow(kMainTitle, kWait);
+    auto map = x.WaitForWindow(kMapTitle, kWait);
+    ASSERT_TRUE(main && map);
+    // 512 - 728.5 = -216.5, truncated toward zero; the map at -216 + 565.
+    EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*main) == QRect(-216, 48, 565, 672); }))
+        << x.Geometry(*main).x() << "," << x.Geometry(*main).y() << " " << x.Geometry(*main).width();
+    EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*map) == QRect(349, 48, 892, 672); }))
+        << x.Geometry(*map).x() << "," << x.Geometry(*map).y() << " " << x.Geometry(*map).width();
+}
+
+TEST(Program, EscInMainWindowEndsTheProgramWithZero) {
+    X11Client x(getenv("DISPLAY"));
+    ProgramProcess program(getenv("DISPLAY"));
+    auto main = x.WaitForWindow(kMainTitle, kWait);
+    ASSERT_TRUE(x.WaitForWindow(kMapTitle, kWait) && main);
+    x.PressKey(*main, kKeysymEscape);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+TEST(Program, ClosingMainWindowClosesBothAndEndsWithZero) {
+    X11Client x(getenv("DISPLAY"));
+    ProgramProcess program(getenv("DISPLAY"));
+    auto main = x.WaitForWindow(kMainTitle, kWait);
+    ASSERT_TRUE(x.WaitForWindow(kMapTitle, kWait) && main);
+    x.RequestClose(*main);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+// A program directory that cannot be written and holds no engine file: the browser kit says so,
+// no map window opens, and MainWindow stays, centred alone.
+TEST(Program, WithoutAnEngineFileTheMapWindowDoesNotOpen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString program = dir.filePath(QStringLiteral("loxtra"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"), program));
+    QStringList prefix;
+    if (geteuid() == 0) // root writes anywhere: run as nobody, for whom the directory is read-only
+        prefix = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+
+    X11Client x(getenv("DISPLAY"));
+    ProgramProcess running(getenv("DISPLAY"), program, prefix);
+    auto message = x.WaitForWindow(Utf8(u8"精易Web浏览器"), kWait);
+    ASSERT_TRUE(message);
+    x.RequestClose(*message);
+    auto main = x.WaitForWindow(kMainTitle, kWait);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*main).topLeft() == QPoint(677, 204); }));
+    EXPECT_FALSE(x.WaitForWindow(kMapTitle, std::chrono::seconds(1)));
+    EXPECT_TRUE(running.Running());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("miniblink_4949_x32.dll"))));
+}

@@ -1,0 +1,145 @@
+#include "tests/support/x11_client.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+struct X11Client::Impl {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+
+    xcb_atom_t Atom(const char* name) {
+        auto reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    std::string Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+        auto reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, type, 0, 4096), nullptr);
+        std::string value;
+        if (reply && reply->format == 8)
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         xcb_get_property_value_length(reply));
+        std::free(reply);
+        return value;
+    }
+};
+
+X11Client::X11Client(const std::string& display) : impl_(new Impl) {
+    impl_->connection = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(impl_->connection)) {
+        xcb_disconnect(impl_->connection);
+        impl_->connection = nullptr;
+        return;
+    }
+    impl_->root = xcb_setup_roots_iterator(xcb_get_setup(impl_->connection)).data->root;
+}
+
+X11Client::~X11Client() {
+    if (impl_->connection)
+        xcb_disconnect(impl_->connection);
+    delete impl_;
+}
+
+bool X11Client::connected() const { return impl_->connection != nullptr; }
+
+std::vector<std::uint32_t> X11Client::TopLevels() {
+    std::vector<std::uint32_t> windows;
+    auto reply = xcb_query_tree_reply(impl_->connection,
+                                      xcb_query_tree(impl_->connection, impl_->root), nullptr);
+    if (!reply)
+        return windows;
+    xcb_window_t* children = xcb_query_tree_children(reply);
+    windows.assign(children, children + xcb_query_tree_children_length(reply));
+    std::free(reply);
+    return windows;
+}
+
+std::string X11Client::Title(std::uint32_t window) {
+    std::string title = impl_->Property(window, impl_->Atom("_NET_WM_NAME"), impl_->Atom("UTF8_STRING"));
+    return title.empty() ? impl_->Property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : title;
+}
+
+bool X11Client::IsMapped(std::uint32_t window) {
+    auto reply = xcb_get_window_attributes_reply(
+        impl_->connection, xcb_get_window_attributes(impl_->connection, window), nullptr);
+    bool mapped = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return mapped;
+}
+
+std::optional<std::uint32_t> X11Client::WaitForWindow(const std::string& utf8Title,
+                                                      std::chrono::milliseconds timeout) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        for (std::uint32_t window : TopLevels())
+            if (IsMapped(window) && Title(window) == utf8Title)
+                return window;
+        QThread::msleep(50);
+    } while (timer.elapsed() < timeout.count());
+    return std::nullopt;
+}
+
+QRect X11Client::Geometry(std::uint32_t window) {
+    auto geometry = xcb_get_geometry_reply(impl_->connection,
+                                           xcb_get_geometry(impl_->connection, window), nullptr);
+    auto origin = xcb_translate_coordinates_reply(
+        impl_->connection, xcb_translate_coordinates(impl_->connection, window, impl_->root, 0, 0),
+        nullptr);
+    QRect rect;
+    if (geometry && origin)
+        rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(origin);
+    return rect;
+}
+
+void X11Client::Move(std::uint32_t window, int x, int y) {
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+    xcb_configure_window(impl_->connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(impl_->connection);
+}
+
+void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
+    xcb_connection_t* c = impl_->connection;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    auto mapping = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1),
+        nullptr);
+    if (!mapping)
+        return;
+    xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
+    int perCode = mapping->keysyms_per_keycode;
+    xcb_keycode_t code = 0;
+    for (int i = 0; i <= setup->max_keycode - setup->min_keycode && !code; ++i)
+        for (int j = 0; j < perCode; ++j)
+            if (syms[i * perCode + j] == keysym)
+                code = static_cast<xcb_keycode_t>(setup->min_keycode + i);
+    std::free(mapping);
+    if (!code)
+        return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+}
+
+void X11Client::RequestClose(std::uint32_t window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = impl_->Atom("WM_PROTOCOLS");
+    event.data.data32[0] = impl_->Atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(impl_->connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(impl_->connection);
+}

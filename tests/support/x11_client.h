@@ -1,0 +1,45 @@
+#pragma once
+// A connection of the test's own to an X server: finds, inspects, moves and types into windows of
+// any process, the way a window manager or the user would.
+
+#include <QRect>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Window titles on X11 are UTF-8, whatever the execution character set of the test.
+inline std::string Utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+
+class X11Client {
+public:
+    explicit X11Client(const std::string& display);
+    ~X11Client();
+    X11Client(const X11Client&) = delete;
+    X11Client& operator=(const X11Client&) = delete;
+
+    bool connected() const;
+    std::vector<std::uint32_t> TopLevels();
+    // UTF-8: _NET_WM_NAME, else WM_NAME.
+    std::string Title(std::uint32_t window);
+    bool IsMapped(std::uint32_t window);
+    // The first mapped top-level whose title is `utf8Title`, waiting up to `timeout`.
+    std::optional<std::uint32_t> WaitForWindow(const std::string& utf8Title,
+                                               std::chrono::milliseconds timeout);
+    // Position on the root and size.
+    QRect Geometry(std::uint32_t window);
+    void Move(std::uint32_t window, int x, int y);
+    // Focuses the window, then presses and releases the key through the XTest extension.
+    void PressKey(std::uint32_t window, std::uint32_t keysym);
+    // Asks the window to close, as a window manager's close button does.
+    void RequestClose(std::uint32_t window);
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+constexpr std::uint32_t kKeysymEscape = 0xff1b;
+constexpr std::uint32_t kKeysymReturn = 0xff0d;
