@@ -95,7 +95,7 @@ std::size_t Utf16CharBytes(const char* in, std::size_t left) {
 } // namespace
 
 std::u16string AnsiToWide(std::string_view text) {
-    IconvHandle cd("UTF-16LE", "CP936");
+    IconvHandle cd("UTF-16LE", "GB18030");
     if (!cd.valid())
         return {};
     auto converted = Run(cd.get(), text.data(), text.size(), [](std::string& out, const char*, std::size_t) {
@@ -131,9 +131,7 @@ std::optional<std::string> WideToCodePage(std::u16string_view units, int codePag
                });
 }
 
-Text WideToAnsi(std::u16string_view units) {
-    return WideToCodePage(units, kSystemAnsiCodePage).value_or(Text());
-}
+Text WideToAnsi(std::u16string_view units) { return WideToCodePage(units, 54936).value_or(Text()); }
 
 ByteSet ConvertEncoding(const ByteSet& bytes, std::string_view from, std::string_view to) {
     if (bytes.empty())

@@ -7,14 +7,15 @@
 
 #include "platform/text.h"
 
-// The system's ANSI code page: texts cross into Qt, automation and the window system through it.
+// The system's ANSI code page, as WideCharToMultiByte's code page 0 means it.
 constexpr int kSystemAnsiCodePage = 936;
 
-// UTF-16 of a code-page-936 text. A byte sequence the code page does not hold becomes U+FFFD.
+// Texts cross into Qt and automation objects through GB18030: it reads every code-page-936 text as
+// 936 does, and also the four-byte sequences that answers converted into GB18030 hold, so that
+// characters outside 936 survive the trip instead of turning into "?".
+// UTF-16 of a text; a byte sequence that is no character becomes U+FFFD.
 std::u16string AnsiToWide(std::string_view text);
-
-// The code-page-936 bytes of UTF-16 units. A character the code page lacks becomes "?", its
-// default character; the rest converts unchanged.
+// The text of UTF-16 units; an unpaired surrogate becomes "?".
 Text WideToAnsi(std::u16string_view units);
 
 // The bytes of `units` in `codePage` (0 is the system ANSI code page; 936, 54936 and 65001 among
