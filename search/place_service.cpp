@@ -1,0 +1,42 @@
+#include "search/place_service.h"
+
+#include <cstdlib>
+
+namespace {
+
+Text Setting(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? Text(value) : Text(fallback);
+}
+
+} // namespace
+
+Text PlaceServiceAddress() {
+    return Setting("LOXTRA_PLACE_SERVICE", "https://restapi.amap.com");
+}
+
+Text PlaceServiceKey() {
+    return Setting("LOXTRA_PLACE_KEY", "");
+}
+
+const char* const LocationScript = R"(return document.getElementById("lnglat").value)";
+
+// Each key read is followed by its quoted value (escapes kept as they stand), or by no group at
+// all when the value is no string ([] for unknown, a number, an object). Between the keys read,
+// anything may stand but the "name" key that begins the next place, so a place that lacks a key
+// gives no row instead of borrowing from its neighbour.
+namespace {
+
+Text BuildPlacePattern() {
+    const Text gap = R"re((?:(?!"name":)[\s\S])*?)re";
+    const Text value = R"re((?:"((?:[^"\\]|\\[\s\S])*)"|(?!")))re";
+    auto key = [](const char* name) { return ConcatTexts("\"", name, "\":"); };
+    return ConcatTexts(key("name"), value, gap, key("type"), value, gap,      //
+                       "\"typecode\"(", gap, ")", key("address"), value, gap, //
+                       "\"location\"(", gap, ")", key("tel"), value, gap,     //
+                       key("pname"), value, gap, key("cityname"), value, gap, key("adname"), value);
+}
+
+} // namespace
+
+const Text PlacePattern = BuildPlacePattern();

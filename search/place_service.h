@@ -1,0 +1,16 @@
+#pragma once
+// The place-around service: where it is, the key it wants, and how its answer is read.
+
+#include "platform/text.h"
+
+// Scheme and host: LOXTRA_PLACE_SERVICE, else the service's own HTTPS address.
+Text PlaceServiceAddress();
+// LOXTRA_PLACE_KEY; empty when not set (the service then refuses the request). Never printed,
+// logged or shown.
+Text PlaceServiceKey();
+
+// Run in the map page; its value is the chosen point.
+extern const char* const LocationScript;
+// Reads one place per match. Groups: 1 name, 2 type, 4 address, 6 tel, 7 pname, 8 cityname,
+// 9 adname; 3 and 5 are what stands after "typecode" and "location".
+extern const Text PlacePattern;
