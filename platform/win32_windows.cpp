@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -50,11 +51,18 @@ std::vector<xcb_window_t> Roots(xcb_connection_t* c) {
     return roots;
 }
 
+// Atoms live as long as the server; each name is asked for once.
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    static std::map<std::string, xcb_atom_t> known;
+    if (auto it = known.find(name); it != known.end())
+        return it->second;
     auto reply =
         Fetch(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
               xcb_intern_atom_reply);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    if (!reply)
+        return XCB_ATOM_NONE;
+    known[name] = reply->atom;
+    return reply->atom;
 }
 
 // Window ids leave the top three bits clear; anything else is no window of the display.
