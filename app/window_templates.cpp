@@ -1,6 +1,8 @@
 #include "app/window_templates.h"
 
+#include "app/map_marker.h"
 #include "app/names.h"
+#include "app/window_finder.h"
 #include "app/windows.h"
 
 namespace {
@@ -86,7 +88,11 @@ WindowTemplates BuildWindowTemplates(const ExternalHandlers& handlers) {
     auto& b = templates.bindings;
     b.push_back({kMainWindow, {}, kEventCreated, NoArguments(OnMainWindowCreated)});
     b.push_back({kMainWindow, {}, kEventMoved, NoArguments(OnMainWindowMoved)});
+    b.push_back({kMainWindow, {}, kEventDestroyed, NoArguments(OnMainWindowDestroyed)});
     b.push_back({kMapWindow, {}, kEventCreated, NoArguments(OnMapWindowCreated)});
+    b.push_back({kMapWindow, kBrowser, kEventLeftButtonDown, [](const EventArgs& e) {
+                     OnMapLeftButtonDown(e.values[0], e.values[1], e.values[2]);
+                 }});
     if (handlers.searchPlaces)
         b.push_back({kMainWindow, kSearchButton, kEventClicked, NoArguments(handlers.searchPlaces)});
     if (handlers.keywordKeyUp)

@@ -52,6 +52,9 @@ int HandleOf(QWidget* widget);
 // The program's own window or control with that handle, nullptr otherwise.
 QWidget* WidgetOfHandle(int handle);
 
+// The id (gettid) of the thread that runs the windows.
+int UiThreadId();
+
 // Raises an event of a loaded component, if a handler is bound.
 void RaiseEvent(const Text& window, const Text& component, int event, const EventArgs& args = {});
 

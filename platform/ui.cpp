@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
+#include <unistd.h>
 
 #include "platform/application.h"
 #include "platform/codepage.h"
@@ -64,6 +65,7 @@ struct RuntimeState {
     std::map<int, QPointer<QWidget>> controlHandles;
     int nextControlHandle = runtime::kControlHandleBase + 1;
     QObject* escFilter = nullptr;
+    int uiThread = 0;
 };
 
 RuntimeState& State() {
@@ -388,6 +390,7 @@ namespace runtime {
 
 void Attach() {
     auto& state = State();
+    state.uiThread = static_cast<int>(gettid());
     if (!state.escFilter) {
         state.escFilter = new EscapeFilter(qApp);
         qApp->installEventFilter(state.escFilter);
@@ -470,6 +473,8 @@ QWidget* WidgetOfHandle(int handle) {
             return w.data();
     return nullptr;
 }
+
+int UiThreadId() { return State().uiThread; }
 
 void RaiseEvent(const Text& window, const Text& component, int event, const EventArgs& args) {
     // Copy: a handler may load windows, and nothing may change the table under us.

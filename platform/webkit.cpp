@@ -69,7 +69,8 @@ void WebKitView::Watch(QObject* child) {
 }
 
 bool WebKitView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
+    // Qt reports the second press of a double click as a double click in place of a press.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::LeftButton) {
             QPoint at = mapFromGlobal(press->globalPosition().toPoint());
