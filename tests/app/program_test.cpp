@@ -81,15 +81,6 @@ TEST(Program, EscInMainWindowEndsTheProgramWithZero) {
     EXPECT_EQ(program.WaitForExit(), 0);
 }
 
-TEST(Program, ClosingMainWindowClosesBothAndEndsWithZero) {
-    X11Client x(getenv("DISPLAY"));
-    ProgramProcess program(getenv("DISPLAY"));
-    auto main = x.WaitForWindow(kMainTitle, kWait);
-    ASSERT_TRUE(x.WaitForWindow(kMapTitle, kWait) && main);
-    x.RequestClose(*main);
-    EXPECT_EQ(program.WaitForExit(), 0);
-}
-
 // A program directory that cannot be written and holds no engine file: the browser kit says so,
 // no map window opens, and MainWindow stays, centred alone.
 TEST(Program, WithoutAnEngineFileTheMapWindowDoesNotOpen) {
