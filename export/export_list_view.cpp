@@ -20,7 +20,7 @@ template <typename Record>
 bool QueryText(int list, unsigned message, std::intptr_t wParam, Record& record, Text& buffer,
                Text& text) {
     for (int capacity = kQueryBufferSize;; capacity *= 2) {
-        buffer = BlankText(capacity);
+        buffer.assign(static_cast<std::size_t>(capacity), ' '); // BlankText, in the same storage
         record.pszText = buffer.data();
         record.cchTextMax = capacity;
         if (SendMessageA(list, message, wParam, reinterpret_cast<std::intptr_t>(&record)) == 0)
@@ -45,7 +45,7 @@ public:
     OpenSheetFile& operator=(const OpenSheetFile&) = delete;
 
     bool IsOpen() const { return number_ != 0; }
-    bool Write(std::string_view piece) { return FileWriteLines(number_, Text(piece)); }
+    bool Write(const Text& piece) { return FileWriteLines(number_, piece); }
     bool Close() {
         int number = number_;
         number_ = 0;
@@ -62,7 +62,14 @@ private:
 int ExportListView(int listWindow, const Text& fileName, int headerFlag) {
     LVCOLUMNA column{};
     LVITEMA item{};
-    Text buffer, text;
+    // Reused for every query and piece: the list may be long.
+    Text buffer, text, piece;
+    auto cell = [&](std::string_view prefix) -> const Text& {
+        piece.assign(prefix);
+        AppendSheetText(piece, text);
+        piece.append("</td>");
+        return piece;
+    };
 
     auto header = static_cast<int>(SendMessageA(listWindow, LVM_GETHEADER, 0, 0));
     auto columnCount = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
@@ -77,7 +84,7 @@ int ExportListView(int listWindow, const Text& fileName, int headerFlag) {
     if (!file.IsOpen())
         return 0;
     FileSeekStart(file.Number());
-    if (!file.Write(SheetHead))
+    if (!file.Write(Text(SheetHead)))
         return 0;
 
     if (headerFlag == 1 && columnCount >= 1) {
@@ -86,7 +93,7 @@ int ExportListView(int listWindow, const Text& fileName, int headerFlag) {
         for (int c = 0; c < columnCount; ++c) {
             column.mask = LVCF_TEXT;
             if (!QueryText(listWindow, LVM_GETCOLUMNA, c, column, buffer, text) ||
-                !file.Write(ConcatTexts("    <td>", EscapeSheetText(text), "</td>")))
+                !file.Write(cell("    <td>")))
                 return 0;
         }
         if (!file.Write("  </tr>"))
@@ -101,14 +108,14 @@ int ExportListView(int listWindow, const Text& fileName, int headerFlag) {
             item.iItem = r;
             item.iSubItem = c;
             if (!QueryText(listWindow, LVM_GETITEMA, 0, item, buffer, text) ||
-                !file.Write(ConcatTexts("<td class=xl65>", EscapeSheetText(text), "</td>")))
+                !file.Write(cell("<td class=xl65>")))
                 return 0;
         }
         if (!file.Write("  </tr>"))
             return 0;
     }
 
-    if (!file.Write(SheetFooter) || !file.Write(SheetTail) || !file.Close())
+    if (!file.Write(Text(SheetFooter)) || !file.Write(Text(SheetTail)) || !file.Close())
         return 0;
     return replacement.Commit() ? 1 : 0;
 }

@@ -45,30 +45,35 @@ void AppendReference(Text& out, std::string_view character) {
 
 } // namespace
 
-Text EscapeSheetText(std::string_view text) {
+void AppendSheetText(Text& out, std::string_view text) {
     static const Gb2312Codes gb2312;
-    Text out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+    // Bytes that stay as they are are appended in runs.
+    std::size_t run = 0, i = 0;
+    auto replace = [&](std::size_t length, auto&& write) {
+        out.append(text.substr(run, i - run));
+        write();
+        i += length;
+        run = i;
+    };
+    while (i < text.size()) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             switch (c) {
-            case '&': out.append("&amp;"); break;
-            case '<': out.append("&lt;"); break;
-            case '>': out.append("&gt;"); break;
-            default: out.push_back(static_cast<char>(c)); break;
+            case '&': replace(1, [&] { out.append("&amp;"); }); break;
+            case '<': replace(1, [&] { out.append("&lt;"); }); break;
+            case '>': replace(1, [&] { out.append("&gt;"); }); break;
+            default: ++i; break;
             }
-            ++i;
             continue;
         }
         bool pair = IsLeadByte(c) && i + 1 < text.size() &&
                     IsTrailByte(static_cast<unsigned char>(text[i + 1]));
+        if (pair && gb2312.Contains(c, static_cast<unsigned char>(text[i + 1]))) {
+            i += 2;
+            continue;
+        }
         std::string_view character = text.substr(i, pair ? 2 : 1);
-        if (pair && gb2312.Contains(c, static_cast<unsigned char>(text[i + 1])))
-            out.append(character);
-        else
-            AppendReference(out, character);
-        i += character.size();
+        replace(character.size(), [&] { AppendReference(out, character); });
     }
-    return out;
+    out.append(text.substr(run));
 }

@@ -5,7 +5,7 @@
 
 #include "platform/text.h"
 
-// The text with "&", "<" and ">" written as entities. The sheet is labelled gb2312, and readers
-// that take the label strictly garble the rest of GBK, so every character outside GB2312 is
-// written as a numeric character reference ("&#21894;"); the others stay as their GBK bytes.
-Text EscapeSheetText(std::string_view text);
+// Appends the text with "&", "<" and ">" written as entities. The sheet is labelled gb2312, and
+// readers that take the label strictly garble the rest of GBK, so every character outside GB2312
+// is written as a numeric character reference ("&#21894;"); the others stay as their GBK bytes.
+void AppendSheetText(Text& out, std::string_view text);
