@@ -3,9 +3,11 @@
 #include "app/globals.h"
 #include "app/names.h"
 #include "app/window_templates.h"
+#include "export/export_command.h"
 #include "platform/ui.h"
 
 int main(int argc, char** argv) {
     ExternalHandlers handlers;
+    handlers.exportClicked = OnExportClicked;
     return ProgramStart(argc, argv, BuildWindowTemplates(handlers), kMainWindow, InitGlobals);
 }

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTreeWidget>
 #include <unistd.h>
 
@@ -235,7 +236,9 @@ void DestroyLoadedWindow(LoadedWindow* window) {
     std::erase_if(loaded, [window](const QPointer<LoadedWindow>& w) { return w == window || !w; });
     window->hide();
     window->deleteLater();
-    if (loaded.empty())
+    // Ends the message loop; with none running (the program's windows driven from outside it)
+    // there is nothing to end, and an exit asked for then would end every later loop at once.
+    if (loaded.empty() && QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
 }
 

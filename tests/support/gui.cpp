@@ -27,10 +27,15 @@ void Pump(std::chrono::milliseconds time) {
 
 struct MessageBoxWatcher::Impl {
     std::vector<ShownMessage> shown;
+    std::function<void(const ShownMessage&)> onShown;
     QTimer timer;
 };
 
-MessageBoxWatcher::MessageBoxWatcher() : impl_(new Impl) {
+MessageBoxWatcher::MessageBoxWatcher() : MessageBoxWatcher(nullptr) {}
+
+MessageBoxWatcher::MessageBoxWatcher(std::function<void(const ShownMessage&)> onShown)
+    : impl_(new Impl) {
+    impl_->onShown = std::move(onShown);
     impl_->timer.setInterval(30);
     QObject::connect(&impl_->timer, &QTimer::timeout, [impl = impl_] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -39,6 +44,8 @@ MessageBoxWatcher::MessageBoxWatcher() : impl_(new Impl) {
                 continue;
             box->setProperty("loxtraSeen", true);
             impl->shown.push_back({box->windowTitle(), box->text(), box->icon()});
+            if (impl->onShown)
+                impl->onShown(impl->shown.back());
             QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
         }
     });

@@ -25,6 +25,8 @@ struct ShownMessage {
 class MessageBoxWatcher {
 public:
     MessageBoxWatcher();
+    // Calls `onShown` for each box while it is still open, before closing it.
+    explicit MessageBoxWatcher(std::function<void(const ShownMessage&)> onShown);
     ~MessageBoxWatcher();
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;

@@ -1,0 +1,100 @@
+#include "platform/file_io.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr int kModeRewrite = 4;
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+struct OpenFile {
+    int fd = -1;
+    std::string buffer;
+    bool failed = false;
+};
+
+struct FileTable {
+    std::map<int, OpenFile> files;
+    int nextNumber = 1;
+};
+
+FileTable& Table() {
+    static FileTable table;
+    return table;
+}
+
+OpenFile* Find(int fileNumber) {
+    auto& files = Table().files;
+    auto it = files.find(fileNumber);
+    return it == files.end() ? nullptr : &it->second;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Hands the buffered bytes to the system; a failure sticks to the file.
+void Flush(OpenFile& file) {
+    if (!file.failed && !WriteAll(file.fd, file.buffer.data(), file.buffer.size()))
+        file.failed = true;
+    file.buffer.clear();
+}
+
+} // namespace
+
+int FileOpen(const Text& name, int mode, int /*share*/) {
+    if (name.empty() || mode != kModeRewrite)
+        return 0;
+    int fd = open(AnsiToLocal(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return 0;
+    auto& table = Table();
+    int number = table.nextNumber++;
+    table.files[number].fd = fd;
+    return number;
+}
+
+bool FileSeekStart(int fileNumber) {
+    OpenFile* file = Find(fileNumber);
+    if (!file)
+        return false;
+    Flush(*file);
+    return lseek(file->fd, 0, SEEK_SET) == 0;
+}
+
+bool FileWriteLines(int fileNumber, const Text& text) {
+    OpenFile* file = Find(fileNumber);
+    if (!file)
+        return false;
+    if (file->buffer.size() + text.size() + 2 > kBufferSize)
+        Flush(*file);
+    file->buffer.append(text);
+    file->buffer.append("\r\n", 2);
+    return !file->failed;
+}
+
+bool FileClose(int fileNumber) {
+    OpenFile* file = Find(fileNumber);
+    if (!file)
+        return false;
+    Flush(*file);
+    bool ok = !file->failed;
+    if (close(file->fd) != 0)
+        ok = false;
+    Table().files.erase(fileNumber);
+    return ok;
+}

@@ -1,0 +1,112 @@
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/runtime.h"
+#include "platform/win32_messages.h"
+
+namespace {
+
+// The code-page bytes of each UTF-16 unit, converted once when first met: a list is read cell by
+// cell, and converting every cell on its own costs far more than reading it.
+class AnsiUnits {
+public:
+    // Writes at most `room` bytes of the text's code-page form to `out`, a character that does
+    // not fit whole cut byte-wise; gives the count written.
+    std::size_t Copy(const QString& text, char* out, std::size_t room) {
+        std::size_t written = 0;
+        for (QChar ch : text) {
+            char16_t unit = ch.unicode();
+            if (QChar::isSurrogate(unit))
+                return CopyWhole(text, out, room); // pairs convert together
+            const Entry& entry = Lookup(unit);
+            std::size_t n = std::min<std::size_t>(entry.length, room - written);
+            std::memcpy(out + written, entry.bytes, n);
+            written += n;
+            if (written == room)
+                break;
+        }
+        return written;
+    }
+
+private:
+    struct Entry {
+        char bytes[2];
+        unsigned char length;
+    };
+
+    const Entry& Lookup(char16_t unit) {
+        Entry& entry = entries_[unit];
+        if (!known_[unit]) {
+            Text bytes = WideToAnsi(std::u16string_view(&unit, 1));
+            entry.length = static_cast<unsigned char>(std::min<std::size_t>(bytes.size(), 2));
+            std::memcpy(entry.bytes, bytes.data(), entry.length);
+            known_[unit] = true;
+        }
+        return entry;
+    }
+
+    static std::size_t CopyWhole(const QString& text, char* out, std::size_t room) {
+        Text ansi = FromQString(text);
+        std::size_t n = std::min(ansi.size(), room);
+        std::memcpy(out, ansi.data(), n);
+        return n;
+    }
+
+    std::vector<Entry> entries_ = std::vector<Entry>(0x10000);
+    std::vector<bool> known_ = std::vector<bool>(0x10000);
+};
+
+// Copies the text into the caller's buffer as the system control does: at most capacity - 1
+// bytes, even when that splits a double-byte character, then a zero byte.
+void CopyText(const QString& text, char* buffer, int capacity) {
+    if (!buffer || capacity <= 0)
+        return;
+    static AnsiUnits units;
+    std::size_t n = units.Copy(text, buffer, static_cast<std::size_t>(capacity - 1));
+    buffer[n] = '\0';
+}
+
+std::intptr_t GetColumn(QTreeWidget* list, std::intptr_t column, LVCOLUMNA* record) {
+    if (!record || column < 0 || column >= list->columnCount())
+        return 0;
+    if (record->mask & LVCF_TEXT)
+        CopyText(list->headerItem()->text(static_cast<int>(column)), record->pszText,
+                 record->cchTextMax);
+    return 1;
+}
+
+std::intptr_t GetItem(QTreeWidget* list, LVITEMA* record) {
+    if (!record || record->iItem < 0 || record->iItem >= list->topLevelItemCount() ||
+        record->iSubItem < 0 || record->iSubItem >= list->columnCount())
+        return 0;
+    if (record->mask & LVIF_TEXT)
+        CopyText(list->topLevelItem(record->iItem)->text(record->iSubItem), record->pszText,
+                 record->cchTextMax);
+    return 1;
+}
+
+std::intptr_t ListMessage(QTreeWidget* list, unsigned message, std::intptr_t wParam,
+                          std::intptr_t lParam) {
+    switch (message) {
+    case LVM_GETHEADER: return runtime::HandleOf(list->header());
+    case LVM_GETITEMCOUNT: return list->topLevelItemCount();
+    case LVM_GETCOLUMNA: return GetColumn(list, wParam, reinterpret_cast<LVCOLUMNA*>(lParam));
+    case LVM_GETITEMA: return GetItem(list, reinterpret_cast<LVITEMA*>(lParam));
+    default: return 0;
+    }
+}
+
+} // namespace
+
+std::intptr_t SendMessageA(int window, unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+    QWidget* widget = runtime::WidgetOfHandle(window);
+    if (auto* list = qobject_cast<QTreeWidget*>(widget))
+        return ListMessage(list, message, wParam, lParam);
+    if (auto* header = qobject_cast<QHeaderView*>(widget))
+        return message == HDM_GETITEMCOUNT ? header->count() : 0;
+    return 0;
+}
