@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <map>
+#include <memory>
 
 namespace {
 
 // One iconv conversion descriptor, closed when the holder goes.
 class IconvHandle {
-public:
+  public:
     IconvHandle(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~IconvHandle() {
         if (valid())
@@ -19,9 +21,18 @@ public:
     bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return cd_; }
 
-private:
+  private:
     iconv_t cd_;
 };
+
+// Opening a descriptor costs more than most conversions: each thread keeps the ones it used.
+iconv_t Descriptor(const char* to, const char* from) {
+    thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<IconvHandle>> cache;
+    auto& handle = cache[{to, from}];
+    if (!handle)
+        handle = std::make_unique<IconvHandle>(to, from);
+    return handle->valid() ? handle->get() : nullptr;
+}
 
 struct CodePageName {
     int codePage;
@@ -31,9 +42,9 @@ struct CodePageName {
 
 // Windows code page numbers and the iconv names of the same character sets.
 constexpr CodePageName kCodePages[] = {
-    {936, "CP936", "?"},       {54936, "GB18030", "?"},  {65001, "UTF-8", "?"},
-    {950, "CP950", "?"},       {932, "CP932", "?"},      {949, "CP949", "?"},
-    {1252, "CP1252", "?"},     {1200, "UTF-16LE", "?"},  {20127, "ASCII", "?"},
+    {936, "CP936", "?"},        {54936, "GB18030", "?"}, {65001, "UTF-8", "?"},
+    {950, "CP950", "?"},        {932, "CP932", "?"},     {949, "CP949", "?"},
+    {1252, "CP1252", "?"},      {1200, "UTF-16LE", "?"}, {20127, "ASCII", "?"},
     {28591, "ISO-8859-1", "?"}, {437, "CP437", "?"},
 };
 
@@ -46,12 +57,15 @@ const CodePageName* FindCodePage(int codePage) {
     return nullptr;
 }
 
-// Runs the descriptor over the whole input. On a character the target lacks (EILSEQ on valid
-// input) `onUnmappable` decides: it appends a replacement and returns how many input bytes to
-// skip, or returns 0 to fail the conversion.
+// Runs the descriptor over the whole input. On a sequence that does not convert (no character of
+// the source, one the target lacks, or a character cut off at the end) `onUnmappable` decides: it
+// appends a replacement and returns how many input bytes to skip, or returns 0 to fail the
+// conversion.
 template <typename OnUnmappable>
 std::optional<std::string> Run(iconv_t cd, const char* in, std::size_t inLeft,
                                OnUnmappable onUnmappable) {
+    iconv(cd, nullptr, nullptr, nullptr,
+          nullptr); // a cached descriptor starts from its initial state
     std::string out;
     char buffer[4096];
     char* input = const_cast<char*>(in);
@@ -64,8 +78,8 @@ std::optional<std::string> Run(iconv_t cd, const char* in, std::size_t inLeft,
             continue;
         if (errno == E2BIG)
             continue;
-        if (errno != EILSEQ)
-            return std::nullopt; // EINVAL: the input ends inside a character
+        if (errno != EILSEQ && errno != EINVAL) // EINVAL: the input ends inside a character
+            return std::nullopt;
         std::size_t skip = onUnmappable(out, input, inLeft);
         if (skip == 0 || skip > inLeft)
             return std::nullopt;
@@ -92,54 +106,57 @@ std::size_t Utf16CharBytes(const char* in, std::size_t left) {
     return 2;
 }
 
+// UTF-16LE bytes as units; this platform is little-endian.
+std::u16string FromUtf16Bytes(const std::string& bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    std::memcpy(units.data(), bytes.data(), units.size() * 2);
+    return units;
+}
+
 } // namespace
 
 std::u16string AnsiToWide(std::string_view text) {
-    IconvHandle cd("UTF-16LE", "GB18030");
-    if (!cd.valid())
+    iconv_t cd = Descriptor("UTF-16LE", "GB18030");
+    if (!cd)
         return {};
-    auto converted = Run(cd.get(), text.data(), text.size(), [](std::string& out, const char*, std::size_t) {
-        out.append("\xFD\xFF", 2); // U+FFFD, then go on after the byte that does not convert
-        return std::size_t{1};
-    });
-    if (!converted)
-        return {};
-    std::u16string units(converted->size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<char16_t>(static_cast<unsigned char>((*converted)[2 * i]) |
-                                         (static_cast<unsigned char>((*converted)[2 * i + 1]) << 8));
-    return units;
+    auto converted =
+        Run(cd, text.data(), text.size(), [](std::string& out, const char* in, std::size_t) {
+            // 0x80 is the euro sign in code page 936, though GB18030 leaves it out; anything else
+            // that is no character becomes U+FFFD, and the conversion goes on after that byte.
+            out.append(static_cast<unsigned char>(*in) == 0x80 ? "\xAC\x20" : "\xFD\xFF", 2);
+            return std::size_t{1};
+        });
+    return converted ? FromUtf16Bytes(*converted) : std::u16string();
 }
 
 std::optional<std::string> WideToCodePage(std::u16string_view units, int codePage) {
     const CodePageName* target = FindCodePage(codePage);
     if (!target)
         return std::nullopt;
-    IconvHandle cd(target->iconvName, "UTF-16LE");
-    if (!cd.valid())
+    iconv_t cd = Descriptor(target->iconvName, "UTF-16LE");
+    if (!cd)
         return std::nullopt;
     std::string input(units.size() * 2, '\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        input[2 * i] = static_cast<char>(units[i] & 0xFF);
-        input[2 * i + 1] = static_cast<char>(units[i] >> 8);
-    }
+    std::memcpy(input.data(), units.data(), input.size());
     const char* fallback = target->defaultChar;
-    return Run(cd.get(), input.data(), input.size(),
+    return Run(cd, input.data(), input.size(),
                [fallback](std::string& out, const char* in, std::size_t left) {
                    out.append(fallback);
                    return Utf16CharBytes(in, left);
                });
 }
 
-Text WideToAnsi(std::u16string_view units) { return WideToCodePage(units, 54936).value_or(Text()); }
+Text WideToAnsi(std::u16string_view units) {
+    return WideToCodePage(units, 54936).value_or(Text());
+}
 
 ByteSet ConvertEncoding(const ByteSet& bytes, std::string_view from, std::string_view to) {
     if (bytes.empty())
         return {};
-    IconvHandle cd(std::string(to).c_str(), std::string(from).c_str());
-    if (!cd.valid())
+    iconv_t cd = Descriptor(std::string(to).c_str(), std::string(from).c_str());
+    if (!cd)
         return {};
-    auto converted = Run(cd.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+    auto converted = Run(cd, reinterpret_cast<const char*>(bytes.data()), bytes.size(),
                          [](std::string&, const char*, std::size_t) { return std::size_t{0}; });
     if (!converted)
         return {};
@@ -151,16 +168,13 @@ std::string AnsiToLocal(std::string_view text) {
 }
 
 Text LocalToAnsi(std::string_view path) {
-    IconvHandle cd("UTF-16LE", "UTF-8");
-    if (!cd.valid())
+    iconv_t cd = Descriptor("UTF-16LE", "UTF-8");
+    if (!cd)
         return {};
-    auto converted = Run(cd.get(), path.data(), path.size(), [](std::string& out, const char*, std::size_t) {
-        out.append("\xFD\xFF", 2);
-        return std::size_t{1};
-    });
-    if (!converted)
-        return {};
-    std::u16string units(converted->size() / 2, u'\0');
-    std::memcpy(units.data(), converted->data(), units.size() * 2);
-    return WideToAnsi(units);
+    auto converted =
+        Run(cd, path.data(), path.size(), [](std::string& out, const char*, std::size_t) {
+            out.append("\xFD\xFF", 2);
+            return std::size_t{1};
+        });
+    return converted ? WideToAnsi(FromUtf16Bytes(*converted)) : Text();
 }
