@@ -34,6 +34,15 @@ private:
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+bool IsDigitByte(unsigned char c) { return c >= 0x30 && c <= 0x39; }
+
+// Texts converted from the service's answer may hold GB18030's four-byte characters (those
+// outside GBK): lead, digit, lead, digit.
+bool IsFourByteStart(std::string_view text, std::size_t i) {
+    auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    return i + 3 < text.size() && IsLeadByte(at(0)) && IsDigitByte(at(1)) && IsLeadByte(at(2)) &&
+           IsDigitByte(at(3));
+}
 
 void AppendReference(Text& out, std::string_view character) {
     std::u16string converted = AnsiToWide(character);
@@ -72,7 +81,7 @@ void AppendSheetText(Text& out, std::string_view text) {
             i += 2;
             continue;
         }
-        std::string_view character = text.substr(i, pair ? 2 : 1);
+        std::string_view character = text.substr(i, pair ? 2 : IsFourByteStart(text, i) ? 4 : 1);
         replace(character.size(), [&] { AppendReference(out, character); });
     }
     out.append(text.substr(run));
