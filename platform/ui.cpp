@@ -224,6 +224,13 @@ private:
     friend void DestroyLoadedWindow(LoadedWindow*);
 };
 
+// Whether RunMessageLoop is running: only then does the last window's end stop it. An exit
+// outside it would make every later local event loop (message boxes, waits) return at once.
+bool& InMessageLoop() {
+    static bool running = false;
+    return running;
+}
+
 void DestroyLoadedWindow(LoadedWindow* window) {
     if (window->destroying_)
         return;
@@ -233,7 +240,7 @@ void DestroyLoadedWindow(LoadedWindow* window) {
     std::erase_if(loaded, [window](const QPointer<LoadedWindow>& w) { return w == window || !w; });
     window->hide();
     window->deleteLater();
-    if (loaded.empty())
+    if (loaded.empty() && InMessageLoop())
         QCoreApplication::exit(0);
 }
 
@@ -520,7 +527,10 @@ bool IsWindowLoaded(const Text& window) { return FindLoaded(window) != nullptr; 
 int RunMessageLoop() {
     if (State().loaded.empty())
         return 0;
-    return QApplication::exec();
+    InMessageLoop() = true;
+    const int code = QApplication::exec();
+    InMessageLoop() = false;
+    return code;
 }
 
 void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
