@@ -133,6 +133,17 @@ TEST(HttpGet, StalledTransferEndsWithThePartRead) {
     }
 }
 
+TEST(HttpGet, ConnectionNeverAnsweredEndsAtTheConnectLimit) {
+    LimitsGuard limits({1s, 30s});
+    UnansweredPort silent;
+    ASSERT_NE(silent.port(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(HttpGet("http://127.0.0.1:" + std::to_string(silent.port()) + "/").empty());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 800ms);
+    EXPECT_LT(took, 10s);
+}
+
 TEST(HttpGet, RequestThatCannotBeSentGivesEmpty) {
     HttpTestServer plain;
     plain.SetDefaultAnswer(HttpAnswer::Body("plain text, no TLS"));

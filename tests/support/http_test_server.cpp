@@ -14,6 +14,14 @@ namespace {
 
 constexpr int kReadLimitMs = 5000; // a client that sends no complete request is dropped
 
+sockaddr_in Loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    return address;
+}
+
 const char* Reason(int status) {
     switch (status) {
     case 200: return "OK";
@@ -96,9 +104,7 @@ int UnusedLocalPort() {
     const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (probe < 0)
         return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = Loopback(0);
     socklen_t length = sizeof address;
     int port = 0;
     if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
@@ -114,10 +120,7 @@ bool WaitForLocalPort(int port, std::chrono::milliseconds timeout) {
         const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (probe < 0)
             return false;
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        sockaddr_in address = Loopback(port);
         const bool up = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         close(probe);
         if (up)
@@ -166,10 +169,7 @@ HttpTestServer::HttpTestServer() {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0)
         return;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    sockaddr_in address = Loopback(0);
     socklen_t length = sizeof address;
     if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener_, 16) != 0 ||
@@ -298,4 +298,26 @@ void HttpTestServer::Handle(int client) {
         if (waits[0].revents && recv(client, buffer, sizeof buffer, 0) <= 0)
             return;
     }
+}
+
+UnansweredPort::UnansweredPort() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    filler_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0 || filler_ < 0)
+        return;
+    sockaddr_in address = Loopback(0);
+    socklen_t length = sizeof address;
+    // A backlog of 0 holds one connection; the filler takes that place, later ones get no answer.
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 0) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return;
+    port_ = ntohs(address.sin_port);
+}
+
+UnansweredPort::~UnansweredPort() {
+    for (int fd : {filler_, listener_})
+        if (fd >= 0)
+            close(fd);
 }

@@ -93,3 +93,19 @@ private:
 int UnusedLocalPort();
 // Waits until something accepts connections on that port of 127.0.0.1; whether it did.
 bool WaitForLocalPort(int port, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// A port of 127.0.0.1 whose queue of connections is full and never served: a new connection is
+// never answered, as with a host that drops packets.
+class UnansweredPort {
+public:
+    UnansweredPort();
+    ~UnansweredPort();
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
+    int port() const { return port_; } // 0 when it could not be set up
+
+private:
+    int listener_ = -1;
+    int filler_ = -1;
+    int port_ = 0;
+};
