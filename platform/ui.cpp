@@ -227,6 +227,13 @@ private:
     friend void DestroyLoadedWindow(LoadedWindow*);
 };
 
+// Whether RunMessageLoop is running: only then does the last window's end stop it. An exit
+// outside it would make every later local event loop (message boxes, waits) return at once.
+bool& InMessageLoop() {
+    static bool running = false;
+    return running;
+}
+
 void DestroyLoadedWindow(LoadedWindow* window) {
     if (window->destroying_)
         return;
@@ -236,9 +243,7 @@ void DestroyLoadedWindow(LoadedWindow* window) {
     std::erase_if(loaded, [window](const QPointer<LoadedWindow>& w) { return w == window || !w; });
     window->hide();
     window->deleteLater();
-    // Ends the message loop; with none running (the program's windows driven from outside it)
-    // there is nothing to end, and an exit asked for then would end every later loop at once.
-    if (loaded.empty() && QThread::currentThread()->loopLevel() > 0)
+    if (loaded.empty() && InMessageLoop())
         QCoreApplication::exit(0);
 }
 
@@ -528,7 +533,10 @@ bool IsWindowLoaded(const Text& window) { return FindLoaded(window) != nullptr; 
 int RunMessageLoop() {
     if (State().loaded.empty())
         return 0;
-    return QApplication::exec();
+    InMessageLoop() = true;
+    const int code = QApplication::exec();
+    InMessageLoop() = false;
+    return code;
 }
 
 void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

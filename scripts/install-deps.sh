@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake make pkg-config git
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
-  libcurl4-openssl-dev ca-certificates
+  libcurl4-openssl-dev ca-certificates openssl
   libpcre2-dev duktape-dev
   libxcb1-dev libxcb-xtest0-dev
   libjs-leaflet
