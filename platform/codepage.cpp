@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -95,9 +96,14 @@ std::size_t Utf16CharBytes(const char* in, std::size_t left) {
 } // namespace
 
 std::u16string AnsiToWide(std::string_view text) {
-    IconvHandle cd("UTF-16LE", "CP936");
+    // ASCII is the same in both, and most texts that cross are ASCII; they skip the converter.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(text.begin(), text.end());
+    // Opening a descriptor costs more than converting a short text: each thread keeps its own.
+    thread_local IconvHandle cd("UTF-16LE", "CP936");
     if (!cd.valid())
         return {};
+    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
     auto converted = Run(cd.get(), text.data(), text.size(), [](std::string& out, const char*, std::size_t) {
         out.append("\xFD\xFF", 2); // U+FFFD, then go on after the byte that does not convert
         return std::size_t{1};
@@ -111,6 +117,24 @@ std::u16string AnsiToWide(std::string_view text) {
     return units;
 }
 
+namespace {
+
+std::string ConvertWide(iconv_t cd, std::u16string_view units, const char* fallback, bool& ok) {
+    std::string input(units.size() * 2, '\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        input[2 * i] = static_cast<char>(units[i] & 0xFF);
+        input[2 * i + 1] = static_cast<char>(units[i] >> 8);
+    }
+    auto converted = Run(cd, input.data(), input.size(), [fallback](std::string& out, const char* in, std::size_t left) {
+        out.append(fallback);
+        return Utf16CharBytes(in, left);
+    });
+    ok = converted.has_value();
+    return converted.value_or(std::string());
+}
+
+} // namespace
+
 std::optional<std::string> WideToCodePage(std::u16string_view units, int codePage) {
     const CodePageName* target = FindCodePage(codePage);
     if (!target)
@@ -118,21 +142,20 @@ std::optional<std::string> WideToCodePage(std::u16string_view units, int codePag
     IconvHandle cd(target->iconvName, "UTF-16LE");
     if (!cd.valid())
         return std::nullopt;
-    std::string input(units.size() * 2, '\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        input[2 * i] = static_cast<char>(units[i] & 0xFF);
-        input[2 * i + 1] = static_cast<char>(units[i] >> 8);
-    }
-    const char* fallback = target->defaultChar;
-    return Run(cd.get(), input.data(), input.size(),
-               [fallback](std::string& out, const char* in, std::size_t left) {
-                   out.append(fallback);
-                   return Utf16CharBytes(in, left);
-               });
+    bool ok = false;
+    std::string converted = ConvertWide(cd.get(), units, target->defaultChar, ok);
+    return ok ? std::optional<std::string>(std::move(converted)) : std::nullopt;
 }
 
 Text WideToAnsi(std::u16string_view units) {
-    return WideToCodePage(units, kSystemAnsiCodePage).value_or(Text());
+    if (std::all_of(units.begin(), units.end(), [](char16_t u) { return u < 0x80; }))
+        return Text(units.begin(), units.end());
+    thread_local IconvHandle cd(FindCodePage(kSystemAnsiCodePage)->iconvName, "UTF-16LE");
+    if (!cd.valid())
+        return {};
+    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    bool ok = false;
+    return ConvertWide(cd.get(), units, FindCodePage(kSystemAnsiCodePage)->defaultChar, ok);
 }
 
 ByteSet ConvertEncoding(const ByteSet& bytes, std::string_view from, std::string_view to) {

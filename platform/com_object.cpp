@@ -1,7 +1,5 @@
 #include "platform/com_object.h"
 
-#include <algorithm>
-
 #include "platform/automation_object.h"
 #include "platform/codepage.h"
 #include "platform/com_apartment.h"
@@ -30,13 +28,6 @@ struct Outcome {
 
 thread_local Outcome lastOutcome;
 
-// Member names are nearly always ASCII; those skip the code-page converter.
-std::u16string MemberName(std::string_view name) {
-    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::u16string(name.begin(), name.end());
-    return AnsiToWide(name);
-}
-
 Outcome Invoke(const std::shared_ptr<AutomationObject>& object, std::string_view name, MemberKind kind,
                const ComArgs& args, Variant& result) {
     if (!object)
@@ -46,7 +37,7 @@ Outcome Invoke(const std::shared_ptr<AutomationObject>& object, std::string_view
     const TypeInfo* typeInfo = object->TypeInformation();
     if (!typeInfo)
         return {Finding::NoTypeInfo};
-    const MemberInfo* member = typeInfo->Find(MemberName(name), kind);
+    const MemberInfo* member = typeInfo->Find(AnsiToWide(name), kind);
     if (!member)
         return {Finding::NoMember};
     if (args.size() > member->params.size() && !member->varArgs)
