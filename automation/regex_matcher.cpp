@@ -100,9 +100,9 @@ int RegexMatcher::SubMatchCount() {
     return count;
 }
 
-// "FirstIndex" counts UTF-16 units from 0; it serves unchanged as the 1-based byte start of a
-// search in the code-page-936 subject, so the search may begin before the match, never after it
-// when only single-byte characters precede it.
+// "FirstIndex" counts UTF-16 units from 0 and serves unchanged as the 1-based byte start of the
+// search in the code-page-936 subject: the search begins one byte before the match, and one byte
+// further back for every double-byte character before it, so it never begins after the match.
 int RegexMatcher::PositionOf(const Text& text, ComObject& match) {
     Text subject = Subject.ToText();
     int firstIndex = TruncateToInteger(match.ReadNumberProperty("FirstIndex"));
