@@ -1,10 +1,13 @@
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iconv.h>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -106,6 +109,12 @@ std::size_t Utf16CharBytes(const char* in, std::size_t left) {
     return 2;
 }
 
+template <typename Units> bool IsAscii(const Units& units) {
+    return std::all_of(units.begin(), units.end(), [](auto c) {
+        return static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<decltype(c)>>(c)) < 0x80;
+    });
+}
+
 // UTF-16LE bytes as units; this platform is little-endian.
 std::u16string FromUtf16Bytes(const std::string& bytes) {
     std::u16string units(bytes.size() / 2, u'\0');
@@ -116,6 +125,9 @@ std::u16string FromUtf16Bytes(const std::string& bytes) {
 } // namespace
 
 std::u16string AnsiToWide(std::string_view text) {
+    // ASCII reads the same in both, and most texts that cross are ASCII: they skip the converter.
+    if (IsAscii(text))
+        return std::u16string(text.begin(), text.end());
     iconv_t cd = Descriptor("UTF-16LE", "GB18030");
     if (!cd)
         return {};
@@ -147,6 +159,8 @@ std::optional<std::string> WideToCodePage(std::u16string_view units, int codePag
 }
 
 Text WideToAnsi(std::u16string_view units) {
+    if (IsAscii(units))
+        return Text(units.begin(), units.end());
     return WideToCodePage(units, 54936).value_or(Text());
 }
 
