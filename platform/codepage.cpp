@@ -161,7 +161,16 @@ std::optional<std::string> WideToCodePage(std::u16string_view units, int codePag
 Text WideToAnsi(std::u16string_view units) {
     if (IsAscii(units))
         return Text(units.begin(), units.end());
-    return WideToCodePage(units, 54936).value_or(Text());
+    // The euro sign keeps code page 936's single byte 0x80 rather than GB18030's A2E3.
+    Text text;
+    for (std::size_t start = 0; start <= units.size();) {
+        std::size_t euro = std::min(units.find(u'\u20AC', start), units.size());
+        text += WideToCodePage(units.substr(start, euro - start), 54936).value_or(Text());
+        if (euro < units.size())
+            text += '\x80';
+        start = euro + 1;
+    }
+    return text;
 }
 
 ByteSet ConvertEncoding(const ByteSet& bytes, std::string_view from, std::string_view to) {

@@ -80,7 +80,7 @@ TEST_F(MapPageScripts, ValuesComeBackAsTheirTexts) {
         {"return ''", ""},
         {"return '中文地图'", "中文地图"},
         {"return '\\u20ac'", "\x80"},                 // the euro sign, one byte in code page 936
-        {"return '\\ud83d\\ude00'", "?"},             // no such character in code page 936
+        {"return '\\ud83d\\ude00'", "\x94\x39\xFC\x36"}, // outside 936: its GB18030 bytes
         {"return this === window", "true"},           // the page's global context
         {"var x = 2; return x * 3", "6"},
         {"return typeof map", "object"},              // the page's own globals
