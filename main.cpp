@@ -5,9 +5,12 @@
 #include "app/window_templates.h"
 #include "export/export_command.h"
 #include "platform/ui.h"
+#include "search/search_places.h"
 
 int main(int argc, char** argv) {
     ExternalHandlers handlers;
+    handlers.searchPlaces = SearchPlaces;
+    handlers.keywordKeyUp = OnKeywordKeyUp;
     handlers.exportClicked = OnExportClicked;
     return ProgramStart(argc, argv, BuildWindowTemplates(handlers), kMainWindow, InitGlobals);
 }

@@ -7,17 +7,14 @@
 
 #include "automation/regex_matcher.h"
 #include "platform/codepage.h"
+#include "search/place_service.h"
 
 namespace {
 
-const Text kPlacePattern =
-    R"pattern("name":"(.*?)","type":"(.*?)","typecode"([\S\s]*?)"address":"(.*?)","location"([\S\s]*?)"tel":"(.*?)","pname":"(.*?)","cityname":"(.*?)","adname":"(.*?)",)pattern";
-
 // One compact line of JSON with the service's keys and values, as the program's text (the
-// literals are code page 936). In the order the place pattern reads, "distance" and "biz_ext"
-// stand before "tel" and every place has a telephone; in the service's own order they stand
-// between "tel" and "pname", and about half of the places have "tel":[] - the pattern then finds
-// no place at all and the search ends at its backtracking limit.
+// literals are code page 936). In the plain order "distance" and "biz_ext" stand before "tel" and
+// every place has a telephone; in the service's own order they stand between "tel" and "pname",
+// and about half of the places have "tel":[].
 Text MakeAnswer(std::size_t minimumBytes, std::size_t minimumPlaces, bool serviceOrder) {
     Text answer = R"({"status":"1","count":"876","info":"OK","infocode":"10000",)"
                   R"("suggestion":{"keywords":[],"cities":[]},"pois":[)";
@@ -60,7 +57,7 @@ void Matcher(benchmark::State& state) {
     int places = 0;
     for (auto _ : state) {
         RegexMatcher matcher;
-        matcher.Execute(kPlacePattern, answer.text);
+        matcher.Execute(PlacePattern, answer.text);
         places = matcher.MatchCount();
         for (int i = 1; i <= places; ++i)
             for (int g = 1; g <= 9; ++g)
