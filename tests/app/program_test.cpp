@@ -9,6 +9,7 @@
 
 #include "tests/support/gui.h"
 #include "tests/support/x11_client.h"
+#include "tests/support/x_desktop.h"
 #include "tests/support/xvfb_server.h"
 
 namespace {
@@ -69,7 +70,8 @@ TEST(Program, OnANarrowScreenThePairRunsPastTheRightEdge) {
     EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*main) == QRect(-216, 48, 565, 672); }))
         << x.Geometry(*main).x() << "," << x.Geometry(*main).y() << " " << x.Geometry(*main).width();
     EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*map) == QRect(349, 48, 892, 672); }))
-        << x.Geometry(*map).x() << "," << x.Geometry(*map).y() << " " << x.Geometry(*map).width();
+        << x.Geometry(*map).x() << "," << x.Geometry(*map).y() << " " << x.Geometry(*map).width()
+        << (program.Running() ? " running" : " ended");
 }
 
 TEST(Program, EscInMainWindowEndsTheProgramWithZero) {
@@ -100,7 +102,7 @@ TEST(Program, WithoutAnEngineFileTheMapWindowDoesNotOpen) {
     ProgramProcess running(getenv("DISPLAY"), program, prefix);
     auto message = x.WaitForWindow(Utf8(u8"精易Web浏览器"), kWait);
     ASSERT_TRUE(message);
-    x.RequestClose(*message);
+    SendDeleteWindow(static_cast<int>(*message));
     auto main = x.WaitForWindow(kMainTitle, kWait);
     ASSERT_TRUE(main);
     EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*main).topLeft() == QPoint(677, 204); }));

@@ -130,16 +130,3 @@ void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
     xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
 }
-
-void X11Client::RequestClose(std::uint32_t window) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = impl_->Atom("WM_PROTOCOLS");
-    event.data.data32[0] = impl_->Atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(impl_->connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(impl_->connection);
-}

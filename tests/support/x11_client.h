@@ -33,8 +33,6 @@ public:
     void Move(std::uint32_t window, int x, int y);
     // Focuses the window, then presses and releases the key through the XTest extension.
     void PressKey(std::uint32_t window, std::uint32_t keysym);
-    // Asks the window to close, as a window manager's close button does.
-    void RequestClose(std::uint32_t window);
 
 private:
     struct Impl;
