@@ -59,8 +59,13 @@ TEST_F(ProgramExit, ClosingMainWindowClosesMapWindowAndEndsTheProgram) {
 TEST_F(ProgramExit, AfterTheUserClosedMapWindowAnotherProgramsMapIsLeftAlone) {
     ForeignWindow other({u"--title", u"别人的地图"});
     ASSERT_TRUE(other.started());
-    SendDeleteWindow(WindowOf("地图"));
-    ASSERT_TRUE(WaitUntil([this] { return WindowOf("地图") == 0; }));
+    // Asked again while it is there: Qt may have replaced the map's X window in the meantime.
+    ASSERT_TRUE(WaitUntil([this] {
+        int map = WindowOf("地图");
+        if (map != 0)
+            SendDeleteWindow(map);
+        return map == 0;
+    }));
     ASSERT_TRUE(program.state() == QProcess::Running);
     SendDeleteWindow(WindowOf("Loxtra"));
     EXPECT_TRUE(EndsWithZero());

@@ -5,8 +5,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/engine_library.h"
+#include "platform/files.h"
 #include "tests/support/gui.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"
@@ -67,11 +72,8 @@ TEST(Program, OnANarrowScreenThePairRunsPastTheRightEdge) {
     auto map = x.WaitForWindow(kMapTitle, kWait);
     ASSERT_TRUE(main && map);
     // 512 - 728.5 = -216.5, truncated toward zero; the map at -216 + 565.
-    EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*main) == QRect(-216, 48, 565, 672); }))
-        << x.Geometry(*main).x() << "," << x.Geometry(*main).y() << " " << x.Geometry(*main).width();
-    EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*map) == QRect(349, 48, 892, 672); }))
-        << x.Geometry(*map).x() << "," << x.Geometry(*map).y() << " " << x.Geometry(*map).width()
-        << (program.Running() ? " running" : " ended");
+    EXPECT_TRUE(WaitUntil([&] { return x.GeometryOf(kMainTitle) == QRect(-216, 48, 565, 672); }));
+    EXPECT_TRUE(WaitUntil([&] { return x.GeometryOf(kMapTitle) == QRect(349, 48, 892, 672); }));
 }
 
 TEST(Program, EscInMainWindowEndsTheProgramWithZero) {
@@ -81,6 +83,29 @@ TEST(Program, EscInMainWindowEndsTheProgramWithZero) {
     ASSERT_TRUE(x.WaitForWindow(kMapTitle, kWait) && main);
     x.PressKey(*main, kKeysymEscape);
     EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+// The engine file is written at every start, replacing what was there, same content or not. The
+// program runs from a directory of its own: other tests start programs beside build/loxtra.
+TEST(Program, WritesTheEngineFileAtEveryStart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString program = dir.filePath(QStringLiteral("loxtra"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"), program));
+    std::string engine = dir.filePath(QStringLiteral("miniblink_4949_x32.dll")).toStdString();
+    ASSERT_TRUE(SaveBytesToFile(engine, ToByteSet("an older engine")));
+    struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, engine.c_str(), old, 0), 0);
+
+    X11Client x(getenv("DISPLAY"));
+    ProgramProcess running(getenv("DISPLAY"), program);
+    ASSERT_TRUE(x.WaitForWindow(kMapTitle, kWait)); // the map loads: the kit found the file
+    std::ifstream in(engine, std::ios::binary);
+    ByteSet written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, EngineLibrary);
+    struct stat info {};
+    ASSERT_EQ(stat(engine.c_str(), &info), 0);
+    EXPECT_GT(info.st_mtim.tv_sec, 1000000000);
 }
 
 // A program directory that cannot be written and holds no engine file: the browser kit says so,
@@ -105,7 +130,7 @@ TEST(Program, WithoutAnEngineFileTheMapWindowDoesNotOpen) {
     SendDeleteWindow(static_cast<int>(*message));
     auto main = x.WaitForWindow(kMainTitle, kWait);
     ASSERT_TRUE(main);
-    EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*main).topLeft() == QPoint(677, 204); }));
+    EXPECT_TRUE(WaitUntil([&] { return x.GeometryOf(kMainTitle).topLeft() == QPoint(677, 204); }));
     EXPECT_FALSE(x.WaitForWindow(kMapTitle, std::chrono::seconds(1)));
     EXPECT_TRUE(running.Running());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("miniblink_4949_x32.dll"))));

@@ -2,16 +2,11 @@
 
 #include <QKeyEvent>
 #include <QTest>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
-#include "app/engine_library.h"
 #include "app/globals.h"
 #include "app/names.h"
 #include "app/window_templates.h"
-#include "platform/files.h"
 #include "platform/runtime.h"
 #include "tests/support/gui.h"
 #include "tests/support/x11_client.h"
@@ -44,13 +39,14 @@ TEST_F(StartupTest, CentresThePairAndDocksMapWindow) {
     QWidget* map = runtime::WindowWidget(kMapWindow);
     ASSERT_TRUE(main && map);
     X11Client x(getenv("DISPLAY"));
-    auto mainId = x.WaitForWindow("Loxtra", std::chrono::seconds(10));
-    auto mapId = x.WaitForWindow(Utf8(u8"地图"), std::chrono::seconds(10));
-    ASSERT_TRUE(mainId && mapId);
-    EXPECT_EQ(*mainId, main->winId());
-    EXPECT_EQ(*mapId, map->winId());
-    EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*mainId) == QRect(231, 204, 565, 672); }));
-    EXPECT_TRUE(WaitUntil([&] { return x.Geometry(*mapId) == QRect(796, 204, 892, 672); }));
+    const std::string mapTitle = Utf8(u8"地图");
+    auto isWindow = [&](const std::string& title, QWidget* widget) {
+        auto id = x.WaitForWindow(title, std::chrono::milliseconds(0));
+        return id && *id == widget->winId();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return isWindow("Loxtra", main) && isWindow(mapTitle, map); }));
+    EXPECT_TRUE(WaitUntil([&] { return x.GeometryOf("Loxtra") == QRect(231, 204, 565, 672); }));
+    EXPECT_TRUE(WaitUntil([&] { return x.GeometryOf(mapTitle) == QRect(796, 204, 892, 672); }));
     EXPECT_FALSE(ReadComponentProperty({kMapWindow, kMarker}, kPropVisible).ToBool());
 }
 
@@ -100,20 +96,4 @@ TEST_F(StartupTest, EscInTheKeywordBoxClosesMainWindow) {
     ASSERT_TRUE(keyword);
     QTest::keyClick(keyword, Qt::Key_Escape);
     EXPECT_TRUE(WaitUntil([] { return !IsWindowLoaded(kMainWindow); }));
-}
-
-// The engine file is written at every start, replacing what was there, same content or not.
-TEST_F(StartupTest, WritesTheEngineFileAtEveryStart) {
-    Text path = ConcatTexts(GetProgramDirectory(), kEngineFileName);
-    ASSERT_TRUE(SaveBytesToFile(path, ToByteSet("an older engine")));
-    struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
-
-    StartProgram();
-    std::ifstream in(path, std::ios::binary);
-    ByteSet written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, EngineLibrary);
-    struct stat info {};
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_GT(info.st_mtim.tv_sec, 1000000000);
 }

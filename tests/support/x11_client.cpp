@@ -101,6 +101,11 @@ QRect X11Client::Geometry(std::uint32_t window) {
     return rect;
 }
 
+QRect X11Client::GeometryOf(const std::string& utf8Title) {
+    auto window = WaitForWindow(utf8Title, std::chrono::milliseconds(0));
+    return window ? Geometry(*window) : QRect();
+}
+
 void X11Client::Move(std::uint32_t window, int x, int y) {
     const std::uint32_t values[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
     xcb_configure_window(impl_->connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);

@@ -30,6 +30,10 @@ public:
                                                std::chrono::milliseconds timeout);
     // Position on the root and size.
     QRect Geometry(std::uint32_t window);
+    // The same for the mapped top-level with that title now; empty when there is none. Qt may
+    // replace a window's X window (a browser view switches it to GPU-style composition), so
+    // tests that wait look windows up by title each time.
+    QRect GeometryOf(const std::string& utf8Title);
     void Move(std::uint32_t window, int x, int y);
     // Focuses the window, then presses and releases the key through the XTest extension.
     void PressKey(std::uint32_t window, std::uint32_t keysym);
