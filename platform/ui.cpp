@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTreeWidget>
+#include <QWindow>
 #include <unistd.h>
 
 #include "platform/application.h"
@@ -166,8 +167,15 @@ public:
 
     // Moves the frame's top-left corner and reports the move before returning.
     void MoveFrameTo(QPoint position) {
+        placed_ = position;
         move(position);
         ReportMove(position);
+    }
+
+    // Where the window is created, before it is shown; no event.
+    void PlaceFrameAt(QPoint position) {
+        placed_ = position;
+        move(position);
     }
 
     QPoint FramePosition() const { return pendingPosition_.value_or(frameGeometry().topLeft()); }
@@ -186,13 +194,26 @@ protected:
         QPoint now = frameGeometry().topLeft();
         if (pendingPosition_ && *pendingPosition_ == now)
             pendingPosition_.reset();
-        if (eventsStarted_ && !pendingPosition_ && now != reported_)
+        if (eventsStarted_ && !pendingPosition_ && now != reported_) {
+            placed_ = now;
             ReportMove(now);
+        }
     }
 
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        FitOuterSize();
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (!frameAdopted_ && !adoptQueued_) {
+                adoptQueued_ = true;
+                QMetaObject::invokeMethod(this, [this] { AdoptFrame(); }, Qt::QueuedConnection);
+            }
+            break;
+        default: break;
+        }
+        return QWidget::event(event);
     }
 
     void closeEvent(QCloseEvent* event) override;
@@ -202,27 +223,32 @@ private:
         if (position != frameGeometry().topLeft())
             pendingPosition_ = position; // the window system confirms the move later
         reported_ = position;
-        QPointer<LoadedWindow> self(this);
         runtime::RaiseEvent(name, {}, kEventMoved);
     }
 
-    // Sizes are outer sizes: once a window manager adds its frame, the client area gives way.
-    void FitOuterSize() {
-        QSize frame = frameGeometry().size() - geometry().size();
-        if (frame.isEmpty() || fitting_)
+    // Sizes and positions are outer ones. A window manager's frame is known only once it has
+    // framed the shown window: the client area then gives way to it, and the frame goes where
+    // the window was placed, which reports a move (and docks what follows this window).
+    void AdoptFrame() {
+        adoptQueued_ = false;
+        QWindow* handle = windowHandle();
+        QMargins frame = handle ? handle->frameMargins() : QMargins();
+        if (frameAdopted_ || frame.isNull() || destroying_)
             return;
-        QSize client = outerSize - frame;
-        if (client != size() && minimumSize() == maximumSize()) {
-            fitting_ = true;
+        frameAdopted_ = true;
+        QSize client = outerSize - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        if (minimumSize() == maximumSize())
             setFixedSize(client);
-            fitting_ = false;
-        }
+        if (placed_ && frameGeometry().topLeft() != *placed_)
+            MoveFrameTo(*placed_);
     }
 
     bool eventsStarted_ = false;
     bool destroying_ = false;
-    bool fitting_ = false;
+    bool frameAdopted_ = false;
+    bool adoptQueued_ = false;
     QPoint reported_;
+    std::optional<QPoint> placed_;
     std::optional<QPoint> pendingPosition_;
     friend void DestroyLoadedWindow(LoadedWindow*);
 };
@@ -512,8 +538,8 @@ bool LoadWindow(const Text& name, const Text& /*parent*/, bool /*modal*/) {
     if (!window)
         return false;
     QRect screen = ScreenGeometry();
-    window->move(screen.x() + (screen.width() - t->width) / 2,
-                 screen.y() + (screen.height() - t->height) / 2);
+    window->PlaceFrameAt({screen.x() + (screen.width() - t->width) / 2,
+                          screen.y() + (screen.height() - t->height) / 2});
     State().loaded.emplace_back(window);
     window->show();
     window->StartEvents();

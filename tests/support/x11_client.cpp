@@ -4,6 +4,7 @@
 #include <QThread>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -104,6 +105,30 @@ QRect X11Client::Geometry(std::uint32_t window) {
 QRect X11Client::GeometryOf(const std::string& utf8Title) {
     auto window = WaitForWindow(utf8Title, std::chrono::milliseconds(0));
     return window ? Geometry(*window) : QRect();
+}
+
+QRect X11Client::FrameGeometryOf(const std::string& utf8Title) {
+    // Frames nest the client a level or two down.
+    std::function<bool(std::uint32_t, int)> holds = [&](std::uint32_t window, int depth) {
+        if (Title(window) == utf8Title)
+            return true;
+        if (depth == 0)
+            return false;
+        auto reply = xcb_query_tree_reply(impl_->connection, xcb_query_tree(impl_->connection, window), nullptr);
+        if (!reply)
+            return false;
+        std::vector<xcb_window_t> children(xcb_query_tree_children(reply),
+                                           xcb_query_tree_children(reply) + xcb_query_tree_children_length(reply));
+        std::free(reply);
+        for (xcb_window_t child : children)
+            if (holds(child, depth - 1))
+                return true;
+        return false;
+    };
+    for (std::uint32_t frame : TopLevels())
+        if (IsMapped(frame) && holds(frame, 2))
+            return Geometry(frame);
+    return {};
 }
 
 void X11Client::Move(std::uint32_t window, int x, int y) {

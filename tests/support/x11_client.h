@@ -34,6 +34,9 @@ public:
     // replace a window's X window (a browser view switches it to GPU-style composition), so
     // tests that wait look windows up by title each time.
     QRect GeometryOf(const std::string& utf8Title);
+    // Under a window manager: the frame (the root's child) that holds the client window with
+    // that title, its position and size; empty when there is none.
+    QRect FrameGeometryOf(const std::string& utf8Title);
     void Move(std::uint32_t window, int x, int y);
     // Focuses the window, then presses and releases the key through the XTest extension.
     void PressKey(std::uint32_t window, std::uint32_t keysym);
