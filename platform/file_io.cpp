@@ -76,7 +76,7 @@ bool FileSeekStart(int fileNumber) {
     return lseek(file->fd, 0, SEEK_SET) == 0;
 }
 
-bool FileWriteLines(int fileNumber, const Text& text) {
+bool FileWriteLines(int fileNumber, std::string_view text) {
     OpenFile* file = Find(fileNumber);
     if (!file)
         return false;
