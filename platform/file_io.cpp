@@ -28,10 +28,22 @@ FileTable& Table() {
     return table;
 }
 
+// The file last found: a file is mostly written line after line. Cleared when a file closes.
+struct LastFound {
+    int number = 0;
+    OpenFile* file = nullptr;
+};
+LastFound lastFound;
+
 OpenFile* Find(int fileNumber) {
+    if (fileNumber != 0 && fileNumber == lastFound.number)
+        return lastFound.file;
     auto& files = Table().files;
     auto it = files.find(fileNumber);
-    return it == files.end() ? nullptr : &it->second;
+    if (it == files.end())
+        return nullptr;
+    lastFound = {fileNumber, &it->second};
+    return &it->second;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -96,5 +108,6 @@ bool FileClose(int fileNumber) {
     if (close(file->fd) != 0)
         ok = false;
     Table().files.erase(fileNumber);
+    lastFound = {};
     return ok;
 }

@@ -70,12 +70,22 @@ void CopyText(const QString& text, char* buffer, int capacity) {
     buffer[n] = '\0';
 }
 
+// An item's text as QTreeWidgetItem::text gives it, read in place rather than copied out of the
+// value first.
+void CopyItemText(const QTreeWidgetItem* item, int column, char* buffer, int capacity) {
+    QVariant value = item->data(column, Qt::DisplayRole);
+    if (value.metaType() == QMetaType::fromType<QString>())
+        CopyText(*static_cast<const QString*>(value.constData()), buffer, capacity);
+    else
+        CopyText(value.toString(), buffer, capacity);
+}
+
 std::intptr_t GetColumn(QTreeWidget* list, std::intptr_t column, LVCOLUMNA* record) {
     if (!record || column < 0 || column >= list->columnCount())
         return 0;
     if (record->mask & LVCF_TEXT)
-        CopyText(list->headerItem()->text(static_cast<int>(column)), record->pszText,
-                 record->cchTextMax);
+        CopyItemText(list->headerItem(), static_cast<int>(column), record->pszText,
+                     record->cchTextMax);
     return 1;
 }
 
@@ -86,8 +96,8 @@ std::intptr_t GetItem(QTreeWidget* list, LVITEMA* record) {
         record->iSubItem < 0 || record->iSubItem >= list->columnCount())
         return 0;
     if (record->mask & LVIF_TEXT)
-        CopyText(root->child(record->iItem)->text(record->iSubItem), record->pszText,
-                 record->cchTextMax);
+        CopyItemText(root->child(record->iItem), record->iSubItem, record->pszText,
+                     record->cchTextMax);
     return 1;
 }
 
