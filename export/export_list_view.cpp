@@ -50,7 +50,7 @@ public:
     OpenSheetFile& operator=(const OpenSheetFile&) = delete;
 
     bool IsOpen() const { return number_ != 0; }
-    bool Write(std::string_view piece) { return FileWriteLines(number_, piece); }
+    bool Write(std::initializer_list<std::string_view> pieces) { return FileWriteLines(number_, pieces); }
     bool Close() {
         int number = number_;
         number_ = 0;
@@ -70,12 +70,6 @@ int ExportListView(int listWindow, const Text& fileName, int headerFlag) {
     // Reused for every query and piece: the list may be long.
     Text buffer, piece;
     std::string_view text;
-    auto cell = [&](std::string_view prefix) -> const Text& {
-        piece.assign(prefix);
-        AppendSheetText(piece, text);
-        piece.append("</td>");
-        return piece;
-    };
 
     auto header = static_cast<int>(SendMessageA(listWindow, LVM_GETHEADER, 0, 0));
     auto columnCount = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
@@ -90,38 +84,49 @@ int ExportListView(int listWindow, const Text& fileName, int headerFlag) {
     if (!file.IsOpen())
         return 0;
     FileSeekStart(file.Number());
-    if (!file.Write(SheetHead))
+
+    // Most texts need no escape and go to the file as the list gave them.
+    auto writeCell = [&](std::string_view prefix) {
+        std::string_view written = text;
+        if (SheetTextPlainLength(text) != text.size()) {
+            piece.clear();
+            AppendSheetText(piece, text);
+            written = piece;
+        }
+        return file.Write({prefix, written, "</td>"});
+    };
+    if (!file.Write({SheetHead}))
         return 0;
 
     if (headerFlag == 1 && columnCount >= 1) {
-        if (!file.Write("<tr height=18 style='height:13.5pt'>"))
+        if (!file.Write({"<tr height=18 style='height:13.5pt'>"}))
             return 0;
         for (int c = 0; c < columnCount; ++c) {
             column.mask = LVCF_TEXT;
             if (!QueryText(listWindow, LVM_GETCOLUMNA, c, column, buffer, text) ||
-                !file.Write(cell("    <td>")))
+                !writeCell("    <td>"))
                 return 0;
         }
-        if (!file.Write("  </tr>"))
+        if (!file.Write({"  </tr>"}))
             return 0;
     }
 
     for (int r = 0; r < itemCount; ++r) {
-        if (!file.Write("  <tr>"))
+        if (!file.Write({"  <tr>"}))
             return 0;
         for (int c = 0; c < columnCount; ++c) {
             item.mask = LVIF_TEXT;
             item.iItem = r;
             item.iSubItem = c;
             if (!QueryText(listWindow, LVM_GETITEMA, 0, item, buffer, text) ||
-                !file.Write(cell("<td class=xl65>")))
+                !writeCell("<td class=xl65>"))
                 return 0;
         }
-        if (!file.Write("  </tr>"))
+        if (!file.Write({"  </tr>"}))
             return 0;
     }
 
-    if (!file.Write(SheetFooter) || !file.Write(SheetTail) || !file.Close())
+    if (!file.Write({SheetFooter}) || !file.Write({SheetTail}) || !file.Close())
         return 0;
     return replacement.Commit() ? 1 : 0;
 }

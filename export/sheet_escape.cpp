@@ -48,28 +48,38 @@ void AppendReference(Text& out, std::string_view character) {
         out.append("&#").append(std::to_string(static_cast<unsigned>(unit))).append(";");
 }
 
-} // namespace
-
-void AppendSheetText(Text& out, std::string_view text) {
+// The end of the run from `i` of bytes that stay as they are: ASCII other than "&", "<" and ">",
+// and GB2312's pairs.
+std::size_t PlainRunEnd(std::string_view text, std::size_t i) {
     static const Gb2312Codes gb2312;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    std::size_t i = 0;
     while (i < size) {
+        unsigned char c = bytes[i];
+        if (c < 0x80) {
+            if (c == '&' || c == '<' || c == '>')
+                break;
+            ++i;
+        } else if (i + 1 < size && gb2312.Contains(c, bytes[i + 1])) {
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+} // namespace
+
+std::size_t SheetTextPlainLength(std::string_view text) { return PlainRunEnd(text, 0); }
+
+void AppendSheetText(Text& out, std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
         // Bytes that stay as they are are appended in runs.
         std::size_t run = i;
-        while (i < size) {
-            unsigned char c = bytes[i];
-            if (c < 0x80) {
-                if (c == '&' || c == '<' || c == '>')
-                    break;
-                ++i;
-            } else if (i + 1 < size && gb2312.Contains(c, bytes[i + 1])) {
-                i += 2;
-            } else {
-                break;
-            }
-        }
+        i = PlainRunEnd(text, i);
         out.append(text.data() + run, i - run);
         if (i == size)
             break;

@@ -88,16 +88,22 @@ bool FileSeekStart(int fileNumber) {
     return lseek(file->fd, 0, SEEK_SET) == 0;
 }
 
-bool FileWriteLines(int fileNumber, std::string_view text) {
+bool FileWriteLines(int fileNumber, std::initializer_list<std::string_view> pieces) {
     OpenFile* file = Find(fileNumber);
     if (!file)
         return false;
-    if (file->buffer.size() + text.size() + 2 > kBufferSize)
+    std::size_t size = 2;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    if (file->buffer.size() + size > kBufferSize)
         Flush(*file);
-    file->buffer.append(text);
+    for (std::string_view piece : pieces)
+        file->buffer.append(piece);
     file->buffer.append("\r\n", 2);
     return !file->failed;
 }
+
+bool FileWriteLines(int fileNumber, std::string_view text) { return FileWriteLines(fileNumber, {text}); }
 
 bool FileClose(int fileNumber) {
     OpenFile* file = Find(fileNumber);
