@@ -16,18 +16,23 @@ constexpr int kModeRewrite = 4, kShareDenyNone = 1;
 
 // Sends a text query with the record, asking again with a buffer twice as large while the text
 // fills the one given, so that no text comes back cut. False when the list refuses the query.
+// The text is left in the buffer, which every query blanks first as BlankText would.
 template <typename Record>
 bool QueryText(int list, unsigned message, std::intptr_t wParam, Record& record, Text& buffer,
-               Text& text) {
+               std::string_view& text) {
     for (int capacity = kQueryBufferSize;; capacity *= 2) {
-        buffer.assign(static_cast<std::size_t>(capacity), ' '); // BlankText, in the same storage
+        auto size = static_cast<std::size_t>(capacity);
+        if (buffer.size() == size)
+            std::memset(buffer.data(), ' ', size); // the storage of the last query, blank again
+        else
+            buffer.assign(size, ' ');
         record.pszText = buffer.data();
         record.cchTextMax = capacity;
         if (SendMessageA(list, message, wParam, reinterpret_cast<std::intptr_t>(&record)) == 0)
             return false;
-        std::size_t length = strnlen(buffer.data(), static_cast<std::size_t>(capacity));
-        if (length + 1 != static_cast<std::size_t>(capacity) || capacity > INT_MAX / 2) {
-            text.assign(buffer.data(), length);
+        std::size_t length = strnlen(buffer.data(), size);
+        if (length + 1 != size || capacity > INT_MAX / 2) {
+            text = std::string_view(buffer.data(), length);
             return true;
         }
     }
@@ -45,7 +50,7 @@ public:
     OpenSheetFile& operator=(const OpenSheetFile&) = delete;
 
     bool IsOpen() const { return number_ != 0; }
-    bool Write(const Text& piece) { return FileWriteLines(number_, piece); }
+    bool Write(std::initializer_list<std::string_view> pieces) { return FileWriteLines(number_, pieces); }
     bool Close() {
         int number = number_;
         number_ = 0;
@@ -63,13 +68,8 @@ int ExportListView(int listWindow, const Text& fileName, int headerFlag) {
     LVCOLUMNA column{};
     LVITEMA item{};
     // Reused for every query and piece: the list may be long.
-    Text buffer, text, piece;
-    auto cell = [&](std::string_view prefix) -> const Text& {
-        piece.assign(prefix);
-        AppendSheetText(piece, text);
-        piece.append("</td>");
-        return piece;
-    };
+    Text buffer, piece;
+    std::string_view text;
 
     auto header = static_cast<int>(SendMessageA(listWindow, LVM_GETHEADER, 0, 0));
     auto columnCount = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
@@ -84,38 +84,49 @@ int ExportListView(int listWindow, const Text& fileName, int headerFlag) {
     if (!file.IsOpen())
         return 0;
     FileSeekStart(file.Number());
-    if (!file.Write(Text(SheetHead)))
+
+    // Most texts need no escape and go to the file as the list gave them.
+    auto writeCell = [&](std::string_view prefix) {
+        std::string_view written = text;
+        if (SheetTextPlainLength(text) != text.size()) {
+            piece.clear();
+            AppendSheetText(piece, text);
+            written = piece;
+        }
+        return file.Write({prefix, written, "</td>"});
+    };
+    if (!file.Write({SheetHead}))
         return 0;
 
     if (headerFlag == 1 && columnCount >= 1) {
-        if (!file.Write("<tr height=18 style='height:13.5pt'>"))
+        if (!file.Write({"<tr height=18 style='height:13.5pt'>"}))
             return 0;
         for (int c = 0; c < columnCount; ++c) {
             column.mask = LVCF_TEXT;
             if (!QueryText(listWindow, LVM_GETCOLUMNA, c, column, buffer, text) ||
-                !file.Write(cell("    <td>")))
+                !writeCell("    <td>"))
                 return 0;
         }
-        if (!file.Write("  </tr>"))
+        if (!file.Write({"  </tr>"}))
             return 0;
     }
 
     for (int r = 0; r < itemCount; ++r) {
-        if (!file.Write("  <tr>"))
+        if (!file.Write({"  <tr>"}))
             return 0;
         for (int c = 0; c < columnCount; ++c) {
             item.mask = LVIF_TEXT;
             item.iItem = r;
             item.iSubItem = c;
             if (!QueryText(listWindow, LVM_GETITEMA, 0, item, buffer, text) ||
-                !file.Write(cell("<td class=xl65>")))
+                !writeCell("<td class=xl65>"))
                 return 0;
         }
-        if (!file.Write("  </tr>"))
+        if (!file.Write({"  </tr>"}))
             return 0;
     }
 
-    if (!file.Write(Text(SheetFooter)) || !file.Write(Text(SheetTail)) || !file.Close())
+    if (!file.Write({SheetFooter}) || !file.Write({SheetTail}) || !file.Close())
         return 0;
     return replacement.Commit() ? 1 : 0;
 }

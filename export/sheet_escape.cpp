@@ -7,10 +7,10 @@
 namespace {
 
 constexpr unsigned char kEucFirst = 0xA1, kEucLast = 0xFE;
-constexpr int kEucSpan = kEucLast - kEucFirst + 1;
 
 // The two-byte codes GB2312 assigns in its EUC form. Rows and cells run from 0xA1, but not every
-// one is assigned, and GBK fills some of the gaps, so the character set itself decides.
+// one is assigned, and GBK fills some of the gaps, so the character set itself decides. Indexed by
+// both bytes: a text is mostly such pairs, and each is looked up.
 class Gb2312Codes {
 public:
     Gb2312Codes() {
@@ -21,15 +21,11 @@ public:
             }
     }
 
-    bool Contains(unsigned char lead, unsigned char trail) const {
-        return lead >= kEucFirst && trail >= kEucFirst && assigned_[Index(lead, trail)];
-    }
+    bool Contains(unsigned char lead, unsigned char trail) const { return assigned_[Index(lead, trail)]; }
 
 private:
-    static std::size_t Index(int lead, int trail) {
-        return static_cast<std::size_t>((lead - kEucFirst) * kEucSpan + (trail - kEucFirst));
-    }
-    std::bitset<kEucSpan * kEucSpan> assigned_;
+    static std::size_t Index(unsigned lead, unsigned trail) { return lead << 8 | trail; }
+    std::bitset<0x10000> assigned_;
 };
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
@@ -52,37 +48,51 @@ void AppendReference(Text& out, std::string_view character) {
         out.append("&#").append(std::to_string(static_cast<unsigned>(unit))).append(";");
 }
 
+// The end of the run from `i` of bytes that stay as they are: ASCII other than "&", "<" and ">",
+// and GB2312's pairs.
+std::size_t PlainRunEnd(std::string_view text, std::size_t i) {
+    static const Gb2312Codes gb2312;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    while (i < size) {
+        unsigned char c = bytes[i];
+        if (c < 0x80) {
+            if (c == '&' || c == '<' || c == '>')
+                break;
+            ++i;
+        } else if (i + 1 < size && gb2312.Contains(c, bytes[i + 1])) {
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
 } // namespace
 
+std::size_t SheetTextPlainLength(std::string_view text) { return PlainRunEnd(text, 0); }
+
 void AppendSheetText(Text& out, std::string_view text) {
-    static const Gb2312Codes gb2312;
-    // Bytes that stay as they are are appended in runs.
-    std::size_t run = 0, i = 0;
-    auto replace = [&](std::size_t length, auto&& write) {
-        out.append(text.substr(run, i - run));
-        write();
-        i += length;
-        run = i;
-    };
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            switch (c) {
-            case '&': replace(1, [&] { out.append("&amp;"); }); break;
-            case '<': replace(1, [&] { out.append("&lt;"); }); break;
-            case '>': replace(1, [&] { out.append("&gt;"); }); break;
-            default: ++i; break;
-            }
-            continue;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        // Bytes that stay as they are are appended in runs.
+        std::size_t run = i;
+        i = PlainRunEnd(text, i);
+        out.append(text.data() + run, i - run);
+        if (i == size)
+            break;
+        auto c = bytes[i];
+        switch (c) {
+        case '&': out.append("&amp;"); ++i; continue;
+        case '<': out.append("&lt;"); ++i; continue;
+        case '>': out.append("&gt;"); ++i; continue;
+        default: break;
         }
-        bool pair = IsLeadByte(c) && i + 1 < text.size() &&
-                    IsTrailByte(static_cast<unsigned char>(text[i + 1]));
-        if (pair && gb2312.Contains(c, static_cast<unsigned char>(text[i + 1]))) {
-            i += 2;
-            continue;
-        }
+        bool pair = IsLeadByte(c) && i + 1 < size && IsTrailByte(bytes[i + 1]);
         std::string_view character = text.substr(i, pair ? 2 : IsFourByteStart(text, i) ? 4 : 1);
-        replace(character.size(), [&] { AppendReference(out, character); });
+        AppendReference(out, character);
+        i += character.size();
     }
-    out.append(text.substr(run));
 }

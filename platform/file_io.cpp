@@ -1,8 +1,10 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 #include "platform/codepage.h"
@@ -14,7 +16,8 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 struct OpenFile {
     int fd = -1;
-    std::string buffer;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    std::size_t used = 0;
     bool failed = false;
 };
 
@@ -28,10 +31,22 @@ FileTable& Table() {
     return table;
 }
 
+// The file last found: a file is mostly written line after line. Cleared when a file closes.
+struct LastFound {
+    int number = 0;
+    OpenFile* file = nullptr;
+};
+LastFound lastFound;
+
 OpenFile* Find(int fileNumber) {
+    if (fileNumber != 0 && fileNumber == lastFound.number)
+        return lastFound.file;
     auto& files = Table().files;
     auto it = files.find(fileNumber);
-    return it == files.end() ? nullptr : &it->second;
+    if (it == files.end())
+        return nullptr;
+    lastFound = {fileNumber, &it->second};
+    return &it->second;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -49,9 +64,9 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 // Hands the buffered bytes to the system; a failure sticks to the file.
 void Flush(OpenFile& file) {
-    if (!file.failed && !WriteAll(file.fd, file.buffer.data(), file.buffer.size()))
+    if (!file.failed && !WriteAll(file.fd, file.buffer.get(), file.used))
         file.failed = true;
-    file.buffer.clear();
+    file.used = 0;
 }
 
 } // namespace
@@ -76,16 +91,36 @@ bool FileSeekStart(int fileNumber) {
     return lseek(file->fd, 0, SEEK_SET) == 0;
 }
 
-bool FileWriteLines(int fileNumber, const Text& text) {
+bool FileWriteLines(int fileNumber, std::initializer_list<std::string_view> pieces) {
     OpenFile* file = Find(fileNumber);
     if (!file)
         return false;
-    if (file->buffer.size() + text.size() + 2 > kBufferSize)
+    std::size_t size = 2;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    if (file->used + size > kBufferSize)
         Flush(*file);
-    file->buffer.append(text);
-    file->buffer.append("\r\n", 2);
+    if (size > kBufferSize) {
+        // A line longer than the buffer goes to the system as it is.
+        for (std::string_view piece : pieces)
+            if (!file->failed && !WriteAll(file->fd, piece.data(), piece.size()))
+                file->failed = true;
+        if (!file->failed && !WriteAll(file->fd, "\r\n", 2))
+            file->failed = true;
+        return !file->failed;
+    }
+    char* out = file->buffer.get() + file->used;
+    for (std::string_view piece : pieces) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    file->used = static_cast<std::size_t>(out - file->buffer.get());
     return !file->failed;
 }
+
+bool FileWriteLines(int fileNumber, std::string_view text) { return FileWriteLines(fileNumber, {text}); }
 
 bool FileClose(int fileNumber) {
     OpenFile* file = Find(fileNumber);
@@ -96,5 +131,6 @@ bool FileClose(int fileNumber) {
     if (close(file->fd) != 0)
         ok = false;
     Table().files.erase(fileNumber);
+    lastFound = {};
     return ok;
 }

@@ -15,36 +15,37 @@ namespace {
 class AnsiUnits {
 public:
     // Writes at most `room` bytes of the text's code-page form to `out`, a character that does
-    // not fit whole cut byte-wise; gives the count written.
+    // not fit whole cut byte-wise; gives the count written. Every character is stored as two
+    // bytes: `out` has one byte more than `room`, for the caller's zero, so the store fits.
     std::size_t Copy(const QString& text, char* out, std::size_t room) {
+        const char16_t* unit = reinterpret_cast<const char16_t*>(text.utf16());
+        const char16_t* end = unit + text.size();
         std::size_t written = 0;
-        for (QChar ch : text) {
-            char16_t unit = ch.unicode();
-            if (QChar::isSurrogate(unit))
+        for (; unit != end && written < room; ++unit) {
+            if (QChar::isSurrogate(*unit))
                 return CopyWhole(text, out, room); // pairs convert together
-            const Entry& entry = Lookup(unit);
-            std::size_t n = std::min<std::size_t>(entry.length, room - written);
-            std::memcpy(out + written, entry.bytes, n);
-            written += n;
-            if (written == room)
-                break;
+            const Entry& entry = Lookup(*unit);
+            std::memcpy(out + written, entry.bytes, 2);
+            written += entry.length;
         }
-        return written;
+        // A double-byte character that did not fit whole keeps its first byte.
+        return std::min(written, room);
     }
 
 private:
     struct Entry {
         char bytes[2];
         unsigned char length;
+        bool known;
     };
 
     const Entry& Lookup(char16_t unit) {
         Entry& entry = entries_[unit];
-        if (!known_[unit]) {
+        if (!entry.known) [[unlikely]] {
             Text bytes = WideToAnsi(std::u16string_view(&unit, 1));
             entry.length = static_cast<unsigned char>(std::min<std::size_t>(bytes.size(), 2));
             std::memcpy(entry.bytes, bytes.data(), entry.length);
-            known_[unit] = true;
+            entry.known = true;
         }
         return entry;
     }
@@ -57,7 +58,6 @@ private:
     }
 
     std::vector<Entry> entries_ = std::vector<Entry>(0x10000);
-    std::vector<bool> known_ = std::vector<bool>(0x10000);
 };
 
 // Copies the text into the caller's buffer as the system control does: at most capacity - 1
@@ -70,22 +70,34 @@ void CopyText(const QString& text, char* buffer, int capacity) {
     buffer[n] = '\0';
 }
 
+// An item's text as QTreeWidgetItem::text gives it, read in place rather than copied out of the
+// value first.
+void CopyItemText(const QTreeWidgetItem* item, int column, char* buffer, int capacity) {
+    QVariant value = item->data(column, Qt::DisplayRole);
+    if (value.metaType() == QMetaType::fromType<QString>())
+        CopyText(*static_cast<const QString*>(value.constData()), buffer, capacity);
+    else
+        CopyText(value.toString(), buffer, capacity);
+}
+
 std::intptr_t GetColumn(QTreeWidget* list, std::intptr_t column, LVCOLUMNA* record) {
     if (!record || column < 0 || column >= list->columnCount())
         return 0;
     if (record->mask & LVCF_TEXT)
-        CopyText(list->headerItem()->text(static_cast<int>(column)), record->pszText,
-                 record->cchTextMax);
+        CopyItemText(list->headerItem(), static_cast<int>(column), record->pszText,
+                     record->cchTextMax);
     return 1;
 }
 
 std::intptr_t GetItem(QTreeWidget* list, LVITEMA* record) {
-    if (!record || record->iItem < 0 || record->iItem >= list->topLevelItemCount() ||
+    // The top-level items are the root's children; each look-up through the list casts its model.
+    QTreeWidgetItem* root = list->invisibleRootItem();
+    if (!record || record->iItem < 0 || record->iItem >= root->childCount() ||
         record->iSubItem < 0 || record->iSubItem >= list->columnCount())
         return 0;
     if (record->mask & LVIF_TEXT)
-        CopyText(list->topLevelItem(record->iItem)->text(record->iSubItem), record->pszText,
-                 record->cchTextMax);
+        CopyItemText(root->child(record->iItem), record->iSubItem, record->pszText,
+                     record->cchTextMax);
     return 1;
 }
 

@@ -140,6 +140,7 @@ const TextCase kTextCases[] = {
     {"300 bytes", "ab" + Repeat("中", 149), "ab" + Repeat("中", 149)},
     {"exactly fills the first buffer", Repeat("x", 259), Repeat("x", 259)},
     {"1000 bytes", Repeat("店", 500), Repeat("店", 500)},
+    {"markup after a text longer than the first buffer", Repeat("中", 200) + ">", Repeat("中", 200) + "&gt;"},
 };
 
 TEST_F(ExportListViewTest, WritesCaptionsAndCellsWholeAndEscaped) {

@@ -43,6 +43,19 @@ TEST_F(FileIoTest, SeekStartWritesOverWhatWasWritten) {
     EXPECT_EQ(ReadBytes(path), "x\r\n\r\n");
 }
 
+// A line beyond the buffer goes out on its own, after what was buffered before it.
+TEST_F(FileIoTest, LinesLongerThanTheBufferKeepTheirPlace) {
+    Text path = PathOf("long.txt");
+    Text longPiece(200000, 'y');
+    int file = FileOpen(path, 4, 1);
+    ASSERT_GT(file, 0);
+    EXPECT_TRUE(FileWriteLines(file, "before"));
+    EXPECT_TRUE(FileWriteLines(file, {"a", longPiece, "b"}));
+    EXPECT_TRUE(FileWriteLines(file, "after"));
+    EXPECT_TRUE(FileClose(file));
+    EXPECT_EQ(ReadBytes(path), "before\r\na" + longPiece + "b\r\nafter\r\n");
+}
+
 TEST_F(FileIoTest, OpenFilesHaveTheirOwnNumbers) {
     int a = FileOpen(PathOf("a"), 4, 1), b = FileOpen(PathOf("b"), 4, 1);
     ASSERT_GT(a, 0);
