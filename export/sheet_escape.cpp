@@ -44,8 +44,14 @@ void AppendReference(Text& out, std::string_view character) {
     std::u16string converted = AnsiToWide(character);
     // A byte that is no character of the code page stands as the replacement character.
     std::u16string_view units = converted.empty() ? std::u16string_view(u"\uFFFD") : converted;
-    for (char16_t unit : units)
-        out.append("&#").append(std::to_string(static_cast<unsigned>(unit))).append(";");
+    // A reference names a code point: a surrogate pair is one character.
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t point = units[i];
+        if (point >= 0xD800 && point <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF)
+            point = 0x10000 + ((point - 0xD800) << 10) + (units[++i] - 0xDC00);
+        out.append("&#").append(std::to_string(static_cast<std::uint32_t>(point))).append(";");
+    }
 }
 
 // The end of the run from `i` of bytes that stay as they are: ASCII other than "&", "<" and ">",

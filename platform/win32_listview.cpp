@@ -15,8 +15,7 @@ namespace {
 class AnsiUnits {
 public:
     // Writes at most `room` bytes of the text's code-page form to `out`, a character that does
-    // not fit whole cut byte-wise; gives the count written. Every character is stored as two
-    // bytes: `out` has one byte more than `room`, for the caller's zero, so the store fits.
+    // not fit whole cut byte-wise; gives the count written.
     std::size_t Copy(const QString& text, char* out, std::size_t room) {
         const char16_t* unit = reinterpret_cast<const char16_t*>(text.utf16());
         const char16_t* end = unit + text.size();
@@ -25,16 +24,22 @@ public:
             if (QChar::isSurrogate(*unit))
                 return CopyWhole(text, out, room); // pairs convert together
             const Entry& entry = Lookup(*unit);
-            std::memcpy(out + written, entry.bytes, 2);
-            written += entry.length;
+            if (entry.length == 2 && room - written >= 2) { // the common case: one GBK character
+                std::memcpy(out + written, entry.bytes, 2);
+                written += 2;
+                continue;
+            }
+            std::size_t n = std::min<std::size_t>(entry.length, room - written);
+            std::memcpy(out + written, entry.bytes, n);
+            written += n;
         }
-        // A double-byte character that did not fit whole keeps its first byte.
-        return std::min(written, room);
+        return written;
     }
 
 private:
+    // One to four bytes: characters outside GBK take GB18030's four.
     struct Entry {
-        char bytes[2];
+        char bytes[4];
         unsigned char length;
         bool known;
     };
@@ -43,7 +48,7 @@ private:
         Entry& entry = entries_[unit];
         if (!entry.known) [[unlikely]] {
             Text bytes = WideToAnsi(std::u16string_view(&unit, 1));
-            entry.length = static_cast<unsigned char>(std::min<std::size_t>(bytes.size(), 2));
+            entry.length = static_cast<unsigned char>(std::min<std::size_t>(bytes.size(), 4));
             std::memcpy(entry.bytes, bytes.data(), entry.length);
             entry.known = true;
         }

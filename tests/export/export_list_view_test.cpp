@@ -136,6 +136,8 @@ const TextCase kTextCases[] = {
     {"outside GB2312", "张喆", "张&#21894;"},
     {"GBK symbol row outside GB2312", "ⅰ", "&#8560;"},
     {"euro sign, a single byte in the code page", "\x80", "&#8364;"},
+    {"outside GBK, four bytes in GB18030", "a\x82\x35\x8F\x33" "b", "a&#40870;b"},
+    {"outside the basic plane", "\x95\x32\x82\x36", "&#131072;"},
     // 2 + 298 bytes: a cut after 259 bytes would fall inside a character.
     {"300 bytes", "ab" + Repeat("中", 149), "ab" + Repeat("中", 149)},
     {"exactly fills the first buffer", Repeat("x", 259), Repeat("x", 259)},
