@@ -124,23 +124,6 @@ std::u16string FromUtf16Bytes(const std::string& bytes) {
 
 } // namespace
 
-std::u16string AnsiToWide(std::string_view text) {
-    // ASCII reads the same in both, and most texts that cross are ASCII: they skip the converter.
-    if (IsAscii(text))
-        return std::u16string(text.begin(), text.end());
-    iconv_t cd = Descriptor("UTF-16LE", "GB18030");
-    if (!cd)
-        return {};
-    auto converted =
-        Run(cd, text.data(), text.size(), [](std::string& out, const char* in, std::size_t) {
-            // 0x80 is the euro sign in code page 936, though GB18030 leaves it out; anything else
-            // that is no character becomes U+FFFD, and the conversion goes on after that byte.
-            out.append(static_cast<unsigned char>(*in) == 0x80 ? "\xAC\x20" : "\xFD\xFF", 2);
-            return std::size_t{1};
-        });
-    return converted ? FromUtf16Bytes(*converted) : std::u16string();
-}
-
 std::optional<std::string> WideToCodePage(std::u16string_view units, int codePage) {
     const CodePageName* target = FindCodePage(codePage);
     if (!target)
@@ -158,17 +141,126 @@ std::optional<std::string> WideToCodePage(std::u16string_view units, int codePag
                });
 }
 
+namespace {
+
+// GB18030's forms of every unit of the basic plane, and the reverse for its two-byte forms, made
+// once: texts cross by the million (answers, list cells) and a converter call per text or
+// character costs far more than a look-up. Four-byte forms outside the plane go to iconv.
+class Gb18030Tables {
+  public:
+    struct Form {
+        std::uint8_t length = 0; // 0: a surrogate, which has no form of its own
+        char bytes[4] = {};
+    };
+
+    static const Gb18030Tables& Get() {
+        static const Gb18030Tables tables;
+        return tables;
+    }
+
+    const Form& Encode(char16_t unit) const { return forms_[unit]; }
+    // 0 when the pair is no character.
+    char16_t DecodePair(unsigned char lead, unsigned char trail) const {
+        return pairs_[(lead - 0x81) * 256 + trail];
+    }
+
+  private:
+    Gb18030Tables() : forms_(0x10000), pairs_(126 * 256) {
+        iconv_t cd = Descriptor("GB18030", "UTF-16LE");
+        for (std::uint32_t unit = 1; unit < 0x10000 && cd; ++unit) {
+            if (unit >= 0xD800 && unit <= 0xDFFF)
+                continue;
+            char16_t u = static_cast<char16_t>(unit);
+            auto bytes = Run(cd, reinterpret_cast<const char*>(&u), 2,
+                             [](std::string&, const char*, std::size_t) { return std::size_t{0}; });
+            if (!bytes || bytes->empty() || bytes->size() > 4)
+                continue;
+            Form& form = forms_[unit];
+            form.length = static_cast<std::uint8_t>(bytes->size());
+            std::memcpy(form.bytes, bytes->data(), bytes->size());
+            if (bytes->size() == 2)
+                pairs_[(static_cast<unsigned char>((*bytes)[0]) - 0x81) * 256 +
+                       static_cast<unsigned char>((*bytes)[1])] = u;
+        }
+    }
+
+    std::vector<Form> forms_;
+    std::vector<char16_t> pairs_;
+};
+
+bool InRange(unsigned char c, unsigned char low, unsigned char high) {
+    return c >= low && c <= high;
+}
+
+} // namespace
+
+std::u16string AnsiToWide(std::string_view text) {
+    // ASCII reads the same in both, and most texts that cross are ASCII.
+    if (IsAscii(text))
+        return std::u16string(text.begin(), text.end());
+    const Gb18030Tables& tables = Gb18030Tables::Get();
+    std::u16string units;
+    units.reserve(text.size());
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = at(i);
+        if (c < 0x80) {
+            units.push_back(c);
+            ++i;
+            continue;
+        }
+        if (InRange(c, 0x81, 0xFE) && i + 1 < text.size()) {
+            unsigned char t = at(i + 1);
+            if (char16_t unit = tables.DecodePair(c, t); unit != 0 && t >= 0x40) {
+                units.push_back(unit);
+                i += 2;
+                continue;
+            }
+            if (InRange(t, 0x30, 0x39) && i + 3 < text.size() && InRange(at(i + 2), 0x81, 0xFE) &&
+                InRange(at(i + 3), 0x30, 0x39)) {
+                iconv_t cd = Descriptor("UTF-16LE", "GB18030");
+                auto four =
+                    cd ? Run(cd, text.data() + i, 4,
+                             [](std::string&, const char*, std::size_t) { return std::size_t{0}; })
+                       : std::nullopt;
+                if (four && !four->empty()) {
+                    units += FromUtf16Bytes(*four);
+                    i += 4;
+                    continue;
+                }
+            }
+        }
+        // 0x80 is the euro sign in code page 936, though GB18030 leaves it out; anything else
+        // that is no character becomes U+FFFD, and the text goes on after that byte.
+        units.push_back(c == 0x80 ? u'\u20AC' : u'\uFFFD');
+        ++i;
+    }
+    return units;
+}
+
 Text WideToAnsi(std::u16string_view units) {
     if (IsAscii(units))
         return Text(units.begin(), units.end());
-    // The euro sign keeps code page 936's single byte 0x80 rather than GB18030's A2E3.
+    const Gb18030Tables& tables = Gb18030Tables::Get();
     Text text;
-    for (std::size_t start = 0; start <= units.size();) {
-        std::size_t euro = std::min(units.find(u'\u20AC', start), units.size());
-        text += WideToCodePage(units.substr(start, euro - start), 54936).value_or(Text());
-        if (euro < units.size())
+    text.reserve(units.size() * 2);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char16_t unit = units[i];
+        if (unit == u'\u20AC') { // code page 936's single byte rather than GB18030's A2E3
             text += '\x80';
-        start = euro + 1;
+            continue;
+        }
+        const auto& form = tables.Encode(unit);
+        if (form.length > 0) {
+            text.append(form.bytes, form.length);
+            continue;
+        }
+        bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() &&
+                    units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        std::optional<std::string> four =
+            pair ? WideToCodePage(units.substr(i, 2), 54936) : std::nullopt;
+        text += four ? *four : "?";
+        i += pair ? 1 : 0;
     }
     return text;
 }
