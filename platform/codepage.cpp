@@ -238,31 +238,76 @@ std::u16string AnsiToWide(std::string_view text) {
     return units;
 }
 
-Text WideToAnsi(std::u16string_view units) {
-    if (IsAscii(units))
-        return Text(units.begin(), units.end());
+namespace {
+
+// Hands the text of each character to `sink` (bytes, count), which answers whether to go on.
+template <typename Sink> void EncodeUnits(std::u16string_view units, Sink sink) {
     const Gb18030Tables& tables = Gb18030Tables::Get();
-    Text text;
-    text.reserve(units.size() * 2);
     for (std::size_t i = 0; i < units.size(); ++i) {
         char16_t unit = units[i];
+        if (unit < 0x80) {
+            char c = static_cast<char>(unit);
+            if (!sink(&c, 1))
+                return;
+            continue;
+        }
         if (unit == u'\u20AC') { // code page 936's single byte rather than GB18030's A2E3
-            text += '\x80';
+            if (!sink("\x80", 1))
+                return;
             continue;
         }
         const auto& form = tables.Encode(unit);
         if (form.length > 0) {
-            text.append(form.bytes, form.length);
+            if (!sink(form.bytes, form.length))
+                return;
             continue;
         }
         bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() &&
                     units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
-        std::optional<std::string> four =
-            pair ? WideToCodePage(units.substr(i, 2), 54936) : std::nullopt;
-        text += four ? *four : "?";
+        std::string four = pair ? WideToCodePage(units.substr(i, 2), 54936).value_or("?") : "?";
         i += pair ? 1 : 0;
+        if (!sink(four.data(), four.size()))
+            return;
     }
+}
+
+} // namespace
+
+Text WideToAnsi(std::u16string_view units) {
+    if (IsAscii(units))
+        return Text(units.begin(), units.end());
+    Text text;
+    text.reserve(units.size() * 2);
+    EncodeUnits(units, [&](const char* bytes, std::size_t n) {
+        text.append(bytes, n);
+        return true;
+    });
     return text;
+}
+
+std::size_t WideToAnsiBytes(std::u16string_view units, char* out, std::size_t room) {
+    const Gb18030Tables& tables = Gb18030Tables::Get();
+    std::size_t written = 0, i = 0;
+    // The common case, one- and two-byte characters that fit whole, without the general path.
+    for (; i < units.size() && written + 2 <= room; ++i) {
+        char16_t unit = units[i];
+        if (unit < 0x80) {
+            out[written++] = static_cast<char>(unit);
+            continue;
+        }
+        const auto& form = tables.Encode(unit);
+        if (form.length != 2 || unit == u'\u20AC')
+            break;
+        std::memcpy(out + written, form.bytes, 2);
+        written += 2;
+    }
+    EncodeUnits(units.substr(i), [&](const char* bytes, std::size_t n) {
+        std::size_t fits = std::min(n, room - written);
+        std::memcpy(out + written, bytes, fits);
+        written += fits;
+        return written < room;
+    });
+    return written;
 }
 
 ByteSet ConvertEncoding(const ByteSet& bytes, std::string_view from, std::string_view to) {

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between UTF-16, the code pages the program meets, and named encodings.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ constexpr int kSystemAnsiCodePage = 936;
 std::u16string AnsiToWide(std::string_view text);
 // The text of UTF-16 units; an unpaired surrogate becomes "?".
 Text WideToAnsi(std::u16string_view units);
+// The same bytes into a buffer: at most `room` of them, the last character cut byte-wise when it
+// does not fit whole, as a system control fills a caller's buffer; the count written.
+std::size_t WideToAnsiBytes(std::u16string_view units, char* out, std::size_t room);
 
 // The bytes of `units` in `codePage` (0 is the system ANSI code page; 936, 54936 and 65001 among
 // others), characters the code page lacks written as its default character; nullopt for a code

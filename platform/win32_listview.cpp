@@ -10,68 +10,14 @@
 
 namespace {
 
-// The code-page bytes of each UTF-16 unit, converted once when first met: a list is read cell by
-// cell, and converting every cell on its own costs far more than reading it.
-class AnsiUnits {
-public:
-    // Writes at most `room` bytes of the text's code-page form to `out`, a character that does
-    // not fit whole cut byte-wise; gives the count written.
-    std::size_t Copy(const QString& text, char* out, std::size_t room) {
-        const char16_t* unit = reinterpret_cast<const char16_t*>(text.utf16());
-        const char16_t* end = unit + text.size();
-        std::size_t written = 0;
-        for (; unit != end && written < room; ++unit) {
-            if (QChar::isSurrogate(*unit))
-                return CopyWhole(text, out, room); // pairs convert together
-            const Entry& entry = Lookup(*unit);
-            if (entry.length == 2 && room - written >= 2) { // the common case: one GBK character
-                std::memcpy(out + written, entry.bytes, 2);
-                written += 2;
-                continue;
-            }
-            std::size_t n = std::min<std::size_t>(entry.length, room - written);
-            std::memcpy(out + written, entry.bytes, n);
-            written += n;
-        }
-        return written;
-    }
-
-private:
-    // One to four bytes: characters outside GBK take GB18030's four.
-    struct Entry {
-        char bytes[4];
-        unsigned char length;
-        bool known;
-    };
-
-    const Entry& Lookup(char16_t unit) {
-        Entry& entry = entries_[unit];
-        if (!entry.known) [[unlikely]] {
-            Text bytes = WideToAnsi(std::u16string_view(&unit, 1));
-            entry.length = static_cast<unsigned char>(std::min<std::size_t>(bytes.size(), 4));
-            std::memcpy(entry.bytes, bytes.data(), entry.length);
-            entry.known = true;
-        }
-        return entry;
-    }
-
-    static std::size_t CopyWhole(const QString& text, char* out, std::size_t room) {
-        Text ansi = FromQString(text);
-        std::size_t n = std::min(ansi.size(), room);
-        std::memcpy(out, ansi.data(), n);
-        return n;
-    }
-
-    std::vector<Entry> entries_ = std::vector<Entry>(0x10000);
-};
-
 // Copies the text into the caller's buffer as the system control does: at most capacity - 1
 // bytes, even when that splits a double-byte character, then a zero byte.
 void CopyText(const QString& text, char* buffer, int capacity) {
     if (!buffer || capacity <= 0)
         return;
-    static AnsiUnits units;
-    std::size_t n = units.Copy(text, buffer, static_cast<std::size_t>(capacity - 1));
+    std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
+                              static_cast<std::size_t>(text.size()));
+    std::size_t n = WideToAnsiBytes(units, buffer, static_cast<std::size_t>(capacity - 1));
     buffer[n] = '\0';
 }
 
@@ -109,17 +55,23 @@ std::intptr_t GetItem(QTreeWidget* list, LVITEMA* record) {
 std::intptr_t ListMessage(QTreeWidget* list, unsigned message, std::intptr_t wParam,
                           std::intptr_t lParam) {
     switch (message) {
-    case LVM_GETHEADER: return runtime::HandleOf(list->header());
-    case LVM_GETITEMCOUNT: return list->topLevelItemCount();
-    case LVM_GETCOLUMNA: return GetColumn(list, wParam, reinterpret_cast<LVCOLUMNA*>(lParam));
-    case LVM_GETITEMA: return GetItem(list, reinterpret_cast<LVITEMA*>(lParam));
-    default: return 0;
+    case LVM_GETHEADER:
+        return runtime::HandleOf(list->header());
+    case LVM_GETITEMCOUNT:
+        return list->topLevelItemCount();
+    case LVM_GETCOLUMNA:
+        return GetColumn(list, wParam, reinterpret_cast<LVCOLUMNA*>(lParam));
+    case LVM_GETITEMA:
+        return GetItem(list, reinterpret_cast<LVITEMA*>(lParam));
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-std::intptr_t SendMessageA(int window, unsigned message, std::intptr_t wParam, std::intptr_t lParam) {
+std::intptr_t SendMessageA(int window, unsigned message, std::intptr_t wParam,
+                           std::intptr_t lParam) {
     QWidget* widget = runtime::WidgetOfHandle(window);
     if (auto* list = qobject_cast<QTreeWidget*>(widget))
         return ListMessage(list, message, wParam, lParam);
