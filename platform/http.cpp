@@ -13,7 +13,7 @@ HttpLimits& Limits() {
 
 // One easy handle, cleaned up when the holder goes.
 class CurlEasy {
-public:
+  public:
     CurlEasy() : handle_(curl_easy_init()) {}
     ~CurlEasy() {
         if (handle_)
@@ -23,13 +23,13 @@ public:
     CurlEasy& operator=(const CurlEasy&) = delete;
     CURL* get() const { return handle_; }
 
-private:
+  private:
     CURL* handle_;
 };
 
 // A header list, freed when the holder goes.
 class CurlHeaders {
-public:
+  public:
     CurlHeaders() = default;
     ~CurlHeaders() { curl_slist_free_all(list_); }
     CurlHeaders(const CurlHeaders&) = delete;
@@ -43,7 +43,7 @@ public:
     }
     curl_slist* get() const { return list_; }
 
-private:
+  private:
     curl_slist* list_ = nullptr;
 };
 
@@ -64,15 +64,20 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* ta
 
 } // namespace
 
-HttpLimits CurrentHttpLimits() { return Limits(); }
+HttpLimits CurrentHttpLimits() {
+    return Limits();
+}
 
-void SetHttpLimits(const HttpLimits& limits) { Limits() = limits; }
+void SetHttpLimits(const HttpLimits& limits) {
+    Limits() = limits;
+}
 
 ByteSet HttpGet(const Text& url) {
     InitCurlOnce();
     CurlEasy curl;
     CurlHeaders headers;
-    if (!curl.get() || !headers.Append("Cache-Control: no-cache") || !headers.Append("Pragma: no-cache"))
+    if (!curl.get() || !headers.Append("Cache-Control: no-cache") ||
+        !headers.Append("Pragma: no-cache"))
         return {};
     CURL* h = curl.get();
     ByteSet body;
@@ -81,6 +86,9 @@ ByteSet HttpGet(const Text& url) {
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    // Only the web: an answer must not redirect the request to a local file or another protocol.
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     // A redirect loop keeps bytes coming, so the stall limit would never end it.
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 30L);

@@ -55,6 +55,9 @@ QWidget* WidgetOfHandle(int handle);
 // The id (gettid) of the thread that runs the windows.
 int UiThreadId();
 
+// The Ctrl, Shift and Alt state as events carry it: 1, 2 and 4.
+int ModifierState(Qt::KeyboardModifiers modifiers);
+
 // Raises an event of a loaded component, if a handler is bound.
 void RaiseEvent(const Text& window, const Text& component, int event, const EventArgs& args = {});
 

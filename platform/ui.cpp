@@ -21,7 +21,8 @@
 
 QString ToQString(std::string_view text) {
     std::u16string units = AnsiToWide(text);
-    return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+    return QString(reinterpret_cast<const QChar*>(units.data()),
+                   static_cast<qsizetype>(units.size()));
 }
 
 Text FromQString(const QString& text) {
@@ -39,7 +40,9 @@ int PropertyValue::ToInt() const {
     return 0;
 }
 
-bool PropertyValue::ToBool() const { return ToInt() != 0; }
+bool PropertyValue::ToBool() const {
+    return ToInt() != 0;
+}
 
 Text PropertyValue::ToText() const {
     if (auto* v = std::get_if<Text>(&value_))
@@ -85,31 +88,45 @@ int VirtualKeyCode(int qtKey) {
         return 0x70 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return qtKey & 0xFFFF;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return qtKey & 0xFFFF;
     }
-}
-
-int ShiftState(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ControlModifier ? 1 : 0) | (modifiers & Qt::ShiftModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
 void SetColours(QWidget* widget, const std::optional<Rgb>& background,
@@ -128,27 +145,28 @@ void SetColours(QWidget* widget, const std::optional<Rgb>& background,
 }
 
 class EditBox : public QLineEdit {
-public:
+  public:
     EditBox(QWidget* parent, Text window, Text name)
         : QLineEdit(parent), window_(std::move(window)), name_(std::move(name)) {}
 
-protected:
+  protected:
     // Key repeat sends releases while the key is held; only the real release counts.
     void keyReleaseEvent(QKeyEvent* event) override {
         QLineEdit::keyReleaseEvent(event);
         if (!event->isAutoRepeat())
-            runtime::RaiseEvent(window_, name_, kEventKeyUp,
-                                {{VirtualKeyCode(event->key()), ShiftState(event->modifiers()), 0}});
+            runtime::RaiseEvent(
+                window_, name_, kEventKeyUp,
+                {{VirtualKeyCode(event->key()), runtime::ModifierState(event->modifiers()), 0}});
     }
 
-private:
+  private:
     Text window_, name_;
 };
 
 class LoadedWindow : public QWidget {
-public:
-    explicit LoadedWindow(const WindowTemplate& t) : name(t.name), escCloses(t.escCloses),
-                                                     outerSize(t.width, t.height) {
+  public:
+    explicit LoadedWindow(const WindowTemplate& t)
+        : name(t.name), escCloses(t.escCloses), outerSize(t.width, t.height) {
         Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                 Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
         if (t.minimizeButton)
@@ -181,14 +199,17 @@ public:
     QPoint FramePosition() const { return pendingPosition_.value_or(frameGeometry().topLeft()); }
     QSize FrameSize() const { return frameGeometry().size(); }
 
-    void StartEvents() { eventsStarted_ = true; reported_ = frameGeometry().topLeft(); }
+    void StartEvents() {
+        eventsStarted_ = true;
+        reported_ = frameGeometry().topLeft();
+    }
 
     Text name;
     bool escCloses;
     QSize outerSize;
     std::vector<LoadedControl> controls;
 
-protected:
+  protected:
     void moveEvent(QMoveEvent* event) override {
         QWidget::moveEvent(event);
         QPoint now = frameGeometry().topLeft();
@@ -208,17 +229,19 @@ protected:
         case QEvent::WindowActivate:
             if (!frameAdopted_ && !adoptQueued_) {
                 adoptQueued_ = true;
-                QMetaObject::invokeMethod(this, [this] { AdoptFrame(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { AdoptFrame(); }, Qt::QueuedConnection);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         return QWidget::event(event);
     }
 
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void ReportMove(QPoint position) {
         if (position != frameGeometry().topLeft())
             pendingPosition_ = position; // the window system confirms the move later
@@ -236,7 +259,8 @@ private:
         if (frameAdopted_ || frame.isNull() || destroying_)
             return;
         frameAdopted_ = true;
-        QSize client = outerSize - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        QSize client =
+            outerSize - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
         if (minimumSize() == maximumSize())
             setFixedSize(client);
         if (placed_ && frameGeometry().topLeft() != *placed_)
@@ -281,10 +305,10 @@ void LoadedWindow::closeEvent(QCloseEvent* event) {
 // Esc closes the loaded window that receives it, whichever of its controls has the focus (the
 // browser's page included, which would otherwise take the key).
 class EscapeFilter : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
@@ -387,8 +411,8 @@ QObject* BuildControl(LoadedWindow* window, const ControlTemplate& t) {
     }
     widget->setObjectName(ToQString(t.name));
     widget->setGeometry(t.left, t.top, t.width, t.height);
-    widget->setFocusPolicy(t.tabStop ? (t.kind == ComponentKind::Label ? Qt::NoFocus : Qt::StrongFocus)
-                                     : Qt::NoFocus);
+    widget->setFocusPolicy(
+        t.tabStop ? (t.kind == ComponentKind::Label ? Qt::NoFocus : Qt::StrongFocus) : Qt::NoFocus);
     SetColours(widget, t.background, t.foreground);
     widget->setVisible(t.visible);
     return widget;
@@ -433,6 +457,9 @@ void Attach() {
 
 void Detach() {
     auto& state = State();
+    // Windows destroyed last wait in the queue for their deletion; the browser views among them
+    // must go before the application does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (auto& w : state.loaded)
         delete w.data();
     state.loaded.clear();
@@ -441,7 +468,9 @@ void Detach() {
     state.escFilter = nullptr;
 }
 
-QWidget* WindowWidget(const Text& window) { return FindLoaded(window); }
+QWidget* WindowWidget(const Text& window) {
+    return FindLoaded(window);
+}
 
 QObject* ComponentObject(const ComponentRef& ref) {
     if (ref.component.empty())
@@ -508,7 +537,14 @@ QWidget* WidgetOfHandle(int handle) {
     return nullptr;
 }
 
-int UiThreadId() { return State().uiThread; }
+int UiThreadId() {
+    return State().uiThread;
+}
+
+int ModifierState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ControlModifier ? 1 : 0) | (modifiers & Qt::ShiftModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
 
 void RaiseEvent(const Text& window, const Text& component, int event, const EventArgs& args) {
     // Copy: a handler may load windows, and nothing may change the table under us.
@@ -523,7 +559,9 @@ void RaiseEvent(const Text& window, const Text& component, int event, const Even
 
 } // namespace runtime
 
-void InstallWindowTemplates(WindowTemplates templates) { State().templates = std::move(templates); }
+void InstallWindowTemplates(WindowTemplates templates) {
+    State().templates = std::move(templates);
+}
 
 bool LoadWindow(const Text& name, const Text& /*parent*/, bool /*modal*/) {
     if (LoadedWindow* existing = FindLoaded(name)) {
@@ -543,18 +581,25 @@ bool LoadWindow(const Text& name, const Text& /*parent*/, bool /*modal*/) {
     State().loaded.emplace_back(window);
     window->show();
     window->StartEvents();
-    QPointer<LoadedWindow> alive(window);
+    // A handler may destroy the window; the events after it are then not raised.
+    auto alive = [window, guard = QPointer<LoadedWindow>(window)] {
+        return guard && FindLoaded(window->name) == window;
+    };
     runtime::RaiseEvent(name, {}, kEventCreated);
-    if (alive)
+    if (alive())
         runtime::RaiseEvent(name, {}, kEventMoved);
-    if (alive)
+    if (alive())
         runtime::RaiseEvent(name, {}, kEventSizeChanged);
     return true;
 }
 
-bool LoadStartWindow(const Text& window) { return LoadWindow(window); }
+bool LoadStartWindow(const Text& window) {
+    return LoadWindow(window);
+}
 
-bool IsWindowLoaded(const Text& window) { return FindLoaded(window) != nullptr; }
+bool IsWindowLoaded(const Text& window) {
+    return FindLoaded(window) != nullptr;
+}
 
 int RunMessageLoop() {
     if (State().loaded.empty())
@@ -565,7 +610,9 @@ int RunMessageLoop() {
     return code;
 }
 
-void ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void DestroyComponent(const ComponentRef& ref, bool atOnce) {
     QPointer<QObject> object = runtime::ComponentObject(ref);
@@ -574,10 +621,15 @@ void DestroyComponent(const ComponentRef& ref, bool atOnce) {
     auto destroy = [object] {
         if (!object)
             return;
-        if (auto* window = dynamic_cast<LoadedWindow*>(object.data()))
+        if (auto* window = dynamic_cast<LoadedWindow*>(object.data())) {
             DestroyLoadedWindow(window);
-        else
-            delete object.data();
+        } else if (auto* widget = qobject_cast<QWidget*>(object.data())) {
+            // Its own handler may be what destroys it: the object goes once that has returned.
+            widget->hide();
+            widget->deleteLater();
+        } else {
+            object->deleteLater();
+        }
     };
     if (atOnce)
         destroy();
@@ -588,11 +640,20 @@ void DestroyComponent(const ComponentRef& ref, bool atOnce) {
 int ShowMessageBox(const Text& message, int flags, const Text& caption) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & 0xF0) {
-    case 16: icon = QMessageBox::Critical; break;
-    case 32: icon = QMessageBox::Question; break;
-    case 48: icon = QMessageBox::Warning; break;
-    case 64: icon = QMessageBox::Information; break;
-    default: break;
+    case 16:
+        icon = QMessageBox::Critical;
+        break;
+    case 32:
+        icon = QMessageBox::Question;
+        break;
+    case 48:
+        icon = QMessageBox::Warning;
+        break;
+    case 64:
+        icon = QMessageBox::Information;
+        break;
+    default:
+        break;
     }
     QMessageBox box(icon, ToQString(caption.empty() ? Text("信息：") : caption), ToQString(message),
                     QMessageBox::Ok);
@@ -601,29 +662,45 @@ int ShowMessageBox(const Text& message, int flags, const Text& caption) {
     return 1;
 }
 
-int GetScreenWidth() { return ScreenGeometry().width(); }
-int GetScreenHeight() { return ScreenGeometry().height(); }
+int GetScreenWidth() {
+    return ScreenGeometry().width();
+}
+int GetScreenHeight() {
+    return ScreenGeometry().height();
+}
 
 namespace {
 
 PropertyValue ReadWindowProperty(LoadedWindow* window, int index) {
     switch (index) {
-    case kPropLeft: return window->FramePosition().x();
-    case kPropTop: return window->FramePosition().y();
-    case kPropWidth: return window->FrameSize().width();
-    case kPropHeight: return window->FrameSize().height();
-    case kPropVisible: return window->isVisible();
-    case kPropDisabled: return !window->isEnabled();
-    case kPropOwn: return FromQString(window->windowTitle());
-    default: return {};
+    case kPropLeft:
+        return window->FramePosition().x();
+    case kPropTop:
+        return window->FramePosition().y();
+    case kPropWidth:
+        return window->FrameSize().width();
+    case kPropHeight:
+        return window->FrameSize().height();
+    case kPropVisible:
+        return window->isVisible();
+    case kPropDisabled:
+        return !window->isEnabled();
+    case kPropOwn:
+        return FromQString(window->windowTitle());
+    default:
+        return {};
     }
 }
 
 bool WriteWindowProperty(LoadedWindow* window, int index, const PropertyValue& value) {
     QPoint at = window->FramePosition();
     switch (index) {
-    case kPropLeft: window->MoveFrameTo({value.ToInt(), at.y()}); return true;
-    case kPropTop: window->MoveFrameTo({at.x(), value.ToInt()}); return true;
+    case kPropLeft:
+        window->MoveFrameTo({value.ToInt(), at.y()});
+        return true;
+    case kPropTop:
+        window->MoveFrameTo({at.x(), value.ToInt()});
+        return true;
     case kPropWidth:
     case kPropHeight: {
         QSize outer = window->outerSize;
@@ -633,10 +710,17 @@ bool WriteWindowProperty(LoadedWindow* window, int index, const PropertyValue& v
         window->setFixedSize(outer - frame);
         return true;
     }
-    case kPropVisible: window->setVisible(value.ToBool()); return true;
-    case kPropDisabled: window->setEnabled(!value.ToBool()); return true;
-    case kPropOwn: window->setWindowTitle(ToQString(value.ToText())); return true;
-    default: return false;
+    case kPropVisible:
+        window->setVisible(value.ToBool());
+        return true;
+    case kPropDisabled:
+        window->setEnabled(!value.ToBool());
+        return true;
+    case kPropOwn:
+        window->setWindowTitle(ToQString(value.ToText()));
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -685,14 +769,22 @@ PropertyValue ReadComponentProperty(const ComponentRef& ref, int index) {
     }
     auto* widget = qobject_cast<QWidget*>(object);
     switch (index) {
-    case kPropLeft: return widget->x();
-    case kPropTop: return widget->y();
-    case kPropWidth: return widget->width();
-    case kPropHeight: return widget->height();
-    case kPropVisible: return widget->isVisibleTo(widget->parentWidget());
-    case kPropDisabled: return !widget->isEnabled();
-    case kPropTag: return FromQString(widget->property("loxtraTag").toString());
-    default: return ReadOwnProperty(object, index);
+    case kPropLeft:
+        return widget->x();
+    case kPropTop:
+        return widget->y();
+    case kPropWidth:
+        return widget->width();
+    case kPropHeight:
+        return widget->height();
+    case kPropVisible:
+        return widget->isVisibleTo(widget->parentWidget());
+    case kPropDisabled:
+        return !widget->isEnabled();
+    case kPropTag:
+        return FromQString(widget->property("loxtraTag").toString());
+    default:
+        return ReadOwnProperty(object, index);
     }
 }
 
@@ -708,14 +800,29 @@ bool WriteComponentProperty(const ComponentRef& ref, int index, const PropertyVa
     }
     auto* widget = qobject_cast<QWidget*>(object);
     switch (index) {
-    case kPropLeft: widget->move(value.ToInt(), widget->y()); return true;
-    case kPropTop: widget->move(widget->x(), value.ToInt()); return true;
-    case kPropWidth: widget->resize(value.ToInt(), widget->height()); return true;
-    case kPropHeight: widget->resize(widget->width(), value.ToInt()); return true;
-    case kPropVisible: widget->setVisible(value.ToBool()); return true;
-    case kPropDisabled: widget->setEnabled(!value.ToBool()); return true;
-    case kPropTag: widget->setProperty("loxtraTag", ToQString(value.ToText())); return true;
-    default: return WriteOwnProperty(object, index, value);
+    case kPropLeft:
+        widget->move(value.ToInt(), widget->y());
+        return true;
+    case kPropTop:
+        widget->move(widget->x(), value.ToInt());
+        return true;
+    case kPropWidth:
+        widget->resize(value.ToInt(), widget->height());
+        return true;
+    case kPropHeight:
+        widget->resize(widget->width(), value.ToInt());
+        return true;
+    case kPropVisible:
+        widget->setVisible(value.ToBool());
+        return true;
+    case kPropDisabled:
+        widget->setEnabled(!value.ToBool());
+        return true;
+    case kPropTag:
+        widget->setProperty("loxtraTag", ToQString(value.ToText()));
+        return true;
+    default:
+        return WriteOwnProperty(object, index, value);
     }
 }
 

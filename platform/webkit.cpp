@@ -2,7 +2,6 @@
 
 #include <QChildEvent>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QUrl>
 
@@ -25,21 +24,13 @@ Text FindEngineFile() {
 
 namespace {
 
-int KeyState(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ControlModifier ? 1 : 0) | (modifiers & Qt::ShiftModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
 void ShowEngineMissing() {
-    QString names;
+    Text names;
     for (const char* name : kEngineFileNames)
-        names += QStringLiteral("\n    ") + QString::fromLatin1(name);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral(u"精易Web浏览器"),
-                    QStringLiteral(u"找不到浏览器引擎文件。已在目录\n    %1\n中查找：%2")
-                        .arg(ToQString(GetProgramDirectory()), names),
-                    QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+        names += ConcatTexts("\n    ", name);
+    ShowMessageBox(ConcatTexts("找不到浏览器引擎文件。已在目录\n    ", GetProgramDirectory(),
+                               "\n中查找：", names),
+                   16, "精易Web浏览器");
 }
 
 } // namespace
@@ -50,7 +41,9 @@ WebKitView::WebKitView(QWidget* parent, Text window, Text component)
         Watch(child);
 }
 
-Text WebKitView::Address() const { return FromQString(url().toString()); }
+Text WebKitView::Address() const {
+    return FromQString(url().toString());
+}
 
 void WebKitView::SetAddress(const Text& address) {
     setUrl(QUrl(ToQString(address), QUrl::TolerantMode));
@@ -75,7 +68,7 @@ bool WebKitView::eventFilter(QObject* watched, QEvent* event) {
         if (press->button() == Qt::LeftButton) {
             QPoint at = mapFromGlobal(press->globalPosition().toPoint());
             runtime::RaiseEvent(window_, component_, -1,
-                                {{at.x(), at.y(), KeyState(press->modifiers())}});
+                                {{at.x(), at.y(), runtime::ModifierState(press->modifiers())}});
         }
     }
     // No handler gives a result that stops the press: it always goes on to the page.

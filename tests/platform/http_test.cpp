@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/http.h"
 #include "platform/http_limits.h"
 #include "tests/support/fixtures.h"
@@ -103,6 +104,17 @@ TEST(HttpGet, RedirectLoopEnds) {
     server.SetAnswer("/b", HttpAnswer::Redirect("/a"));
     EXPECT_EQ(Get(server.BaseUrl() + "/a"), "");
     EXPECT_GT(server.Requests().size(), 2u);
+}
+
+// An answer cannot turn the request into a read of a local file.
+TEST(HttpGet, RedirectsLeadOnlyToTheWeb) {
+    QTemporaryDir dir;
+    std::string secret = dir.filePath(QStringLiteral("secret.txt")).toStdString();
+    ASSERT_TRUE(SaveBytesToFile(secret, ToByteSet("local secret")));
+    HttpTestServer server;
+    server.SetAnswer("/file", HttpAnswer::Redirect("file://" + secret));
+    EXPECT_EQ(Get(server.BaseUrl() + "/file"), "");
+    EXPECT_EQ(Get("file://" + secret), "");
 }
 
 TEST(HttpGet, TransferThatBreaksOffGivesThePartRead) {
