@@ -13,6 +13,7 @@
 #include "app/engine_library.h"
 #include "platform/files.h"
 #include "tests/support/gui.h"
+#include "tests/support/program_process.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"
 #include "tests/support/xvfb_server.h"
@@ -20,43 +21,6 @@
 namespace {
 
 constexpr auto kWait = std::chrono::seconds(30);
-
-// The program on a display, ended (killed if need be) when the holder goes.
-class ProgramProcess {
-public:
-    ProgramProcess(const std::string& display, const QString& program = QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"),
-                   const QStringList& prefix = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (prefix.isEmpty()) {
-            process_.start(program, {});
-        } else {
-            QStringList args = prefix.mid(1);
-            args << program;
-            process_.start(prefix.first(), args);
-        }
-        process_.waitForStarted();
-    }
-    ~ProgramProcess() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-    // The exit code once the process has ended normally within the time limit, else -1.
-    int WaitForExit() {
-        if (!process_.waitForFinished(30000) || process_.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return process_.exitCode();
-    }
-    bool Running() const { return process_.state() == QProcess::Running; }
-
-private:
-    QProcess process_;
-};
 
 const std::string kMainTitle = "Loxtra";
 const std::string kMapTitle = Utf8(u8"地图");
