@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime.h"
-#include "platform/special_folder.h"
+#include "platform/user_folders.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/special_folder.h"
+#include "platform/user_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
