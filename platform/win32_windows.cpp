@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -166,6 +167,36 @@ int EnumWindows(WNDENUMPROC callback, std::intptr_t context) {
     return 1;
 }
 
+namespace {
+
+// An X window's size and border, and where a point of it lies on the root; nullopt when the id is
+// no window (or went away while it was asked about).
+struct XPlacement {
+    int width, height, border;
+    QPoint onRoot;
+};
+
+std::optional<XPlacement> PlaceOnRoot(HWND window, QPoint point) {
+    xcb_connection_t* c = Connection();
+    if (!c || !CouldBeXWindow(window))
+        return std::nullopt;
+    auto id = static_cast<xcb_window_t>(window);
+    auto geometry = Fetch(c, xcb_get_geometry(c, id), xcb_get_geometry_reply);
+    if (!geometry)
+        return std::nullopt;
+    auto at =
+        Fetch(c,
+              xcb_translate_coordinates(c, id, geometry->root, static_cast<std::int16_t>(point.x()),
+                                        static_cast<std::int16_t>(point.y())),
+              xcb_translate_coordinates_reply);
+    if (!at)
+        return std::nullopt;
+    return XPlacement{geometry->width, geometry->height, geometry->border_width,
+                      QPoint(at->dst_x, at->dst_y)};
+}
+
+} // namespace
+
 int GetWindowInfo(HWND window, WINDOWINFO* info) {
     if (window == 0)
         return 0;
@@ -180,20 +211,14 @@ int GetWindowInfo(HWND window, WINDOWINFO* info) {
         found.rcClient = {client.left(), client.top(), client.left() + client.width(),
                           client.top() + client.height()};
     } else {
-        xcb_connection_t* c = Connection();
-        if (!c || !CouldBeXWindow(window))
+        auto placed = PlaceOnRoot(window, QPoint(0, 0));
+        if (!placed)
             return 0;
-        auto id = static_cast<xcb_window_t>(window);
-        auto geometry = Fetch(c, xcb_get_geometry(c, id), xcb_get_geometry_reply);
-        if (!geometry)
-            return 0;
-        auto at = Fetch(c, xcb_translate_coordinates(c, id, geometry->root, 0, 0),
-                        xcb_translate_coordinates_reply);
-        int left = at ? at->dst_x : geometry->x, top = at ? at->dst_y : geometry->y;
-        found.rcClient = {left, top, left + geometry->width, top + geometry->height};
-        int border = geometry->border_width;
-        found.rcWindow = {left - border, top - border, left + geometry->width + border,
-                          top + geometry->height + border};
+        int left = placed->onRoot.x(), top = placed->onRoot.y();
+        found.rcClient = {left, top, left + placed->width, top + placed->height};
+        found.rcWindow = {left - placed->border, top - placed->border,
+                          left + placed->width + placed->border,
+                          top + placed->height + placed->border};
     }
     if (info)
         *info = found;
@@ -296,20 +321,9 @@ int ClientToScreen(HWND window, POINT* point) {
         *point = {at.x(), at.y()};
         return 1;
     }
-    xcb_connection_t* c = Connection();
-    if (!c || !CouldBeXWindow(window))
+    auto placed = PlaceOnRoot(window, QPoint(point->x, point->y));
+    if (!placed)
         return 0;
-    auto id = static_cast<xcb_window_t>(window);
-    auto geometry = Fetch(c, xcb_get_geometry(c, id), xcb_get_geometry_reply);
-    if (!geometry)
-        return 0;
-    auto at =
-        Fetch(c,
-              xcb_translate_coordinates(c, id, geometry->root, static_cast<std::int16_t>(point->x),
-                                        static_cast<std::int16_t>(point->y)),
-              xcb_translate_coordinates_reply);
-    if (!at)
-        return 0;
-    *point = {at->dst_x, at->dst_y};
+    *point = {placed->onRoot.x(), placed->onRoot.y()};
     return 1;
 }
