@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench format clean
 
 all: build
 
@@ -22,6 +22,10 @@ test: build
 
 bench: build
 	for b in $(BUILD)/bench/*_bench; do $$b; done
+
+# Every tracked C++ source, formatted as .clang-format asks; scripts/check-format.sh checks it.
+format: deps
+	git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD)
