@@ -42,6 +42,8 @@ class SearchPlacesTest : public testing::Test {
     void SetUp() override {
         setenv("LOXTRA_PLACE_SERVICE", server.BaseUrl().c_str(), 1);
         setenv("LOXTRA_PLACE_KEY", kKey, 1);
+        KeepPlaceServiceKey();
+        ASSERT_EQ(getenv("LOXTRA_PLACE_KEY"), nullptr);
         server.SetAnswer(kAroundPath, HttpAnswer::Fixture("search", "two_places.json"));
         ExternalHandlers handlers;
         handlers.searchPlaces = SearchPlaces;
