@@ -5,9 +5,12 @@
 #include "app/window_templates.h"
 #include "export/export_command.h"
 #include "platform/ui.h"
+#include "search/place_service.h"
 #include "search/search_places.h"
 
 int main(int argc, char** argv) {
+    // Before any thread or browser process exists.
+    KeepPlaceServiceKey();
     ExternalHandlers handlers;
     handlers.searchPlaces = SearchPlaces;
     handlers.keywordKeyUp = OnKeywordKeyUp;

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "platform/runtime.h"
@@ -12,21 +13,40 @@ enum DialogType { kOpenDialog = 0, kSaveDialog = 1 };
 // Refuses a file in a folder that does not exist, as a typed path may name one; Qt's own dialog
 // would hand such a path back.
 class FileDialog : public QFileDialog {
-public:
+  public:
     using QFileDialog::QFileDialog;
 
-protected:
+  protected:
     void accept() override {
+        if (OpenTypedFolder())
+            return;
         const QStringList files = selectedFiles();
         if (!files.isEmpty()) {
             QFileInfo info(files.first());
             if (!info.isDir() && !info.absoluteDir().exists()) {
                 QMessageBox::warning(this, windowTitle(),
-                                     info.absolutePath() + QStringLiteral(u"\n路径不存在。请检查路径是否正确。"));
+                                     info.absolutePath() +
+                                         QStringLiteral(u"\n路径不存在。请检查路径是否正确。"));
                 return;
             }
         }
         QFileDialog::accept();
+    }
+
+  private:
+    // A typed name of an existing folder opens it. Qt looks for a relative name in the working
+    // directory, not in the folder shown, and so would save "name" + default extension beside it.
+    bool OpenTypedFolder() {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (typed.isEmpty())
+            return false;
+        const QFileInfo folder(directory(), typed);
+        if (!folder.isDir())
+            return false;
+        setDirectory(folder.absoluteFilePath());
+        edit->clear();
+        return true;
     }
 };
 

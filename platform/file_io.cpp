@@ -74,9 +74,17 @@ void Flush(OpenFile& file) {
 int FileOpen(const Text& name, int mode, int /*share*/) {
     if (name.empty() || mode != kModeRewrite)
         return 0;
-    int fd = open(AnsiToLocal(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Without waiting: a pipe that no program reads would hold the open for good; it fails at once.
+    int fd = open(AnsiToLocal(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK,
+                  0666);
     if (fd < 0)
         return 0;
+    // Once open, writes wait as usual, so that a reader slower than the export still gets it all.
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return 0;
+    }
     auto& table = Table();
     int number = table.nextNumber++;
     table.files[number].fd = fd;
@@ -120,7 +128,9 @@ bool FileWriteLines(int fileNumber, std::initializer_list<std::string_view> piec
     return !file->failed;
 }
 
-bool FileWriteLines(int fileNumber, std::string_view text) { return FileWriteLines(fileNumber, {text}); }
+bool FileWriteLines(int fileNumber, std::string_view text) {
+    return FileWriteLines(fileNumber, {text});
+}
 
 bool FileClose(int fileNumber) {
     OpenFile* file = Find(fileNumber);

@@ -8,7 +8,8 @@
 
 // Mode 4 creates the file, or cuts an existing one to length 0, for writing; no other mode is
 // offered. The share mode denies nothing here (the file system has no share modes), whatever its
-// value. Gives the file number (1 and up), or 0 when the file cannot be opened or the name is empty.
+// value. Gives the file number (1 and up), or 0 when the file cannot be opened or the name is
+// empty, and at once for a pipe that no program reads.
 int FileOpen(const Text& name, int mode, int share);
 
 // Puts the position at the start. False for a file number that is not open or a failed seek.

@@ -4,7 +4,8 @@
 #include "platform/text.h"
 
 // One HTTP/1.0 GET of `url`, past every cache, following redirects, with TLS certificates checked.
-// Gives the body as received whatever the status, what was read when the transfer breaks off or
-// stalls, and the empty ByteSet when the request cannot be sent (no connection, unknown name,
-// failed secure connection).
+// Spaces, control bytes and bytes above 127 go out percent-encoded; every other byte as given.
+// Gives the body as received whatever the status, what was read when the transfer breaks off,
+// stalls (no byte for the stall limit) or passes the body limit, and the empty ByteSet when the
+// request cannot be sent (no connection, unknown name, failed secure connection).
 ByteSet HttpGet(const Text& url);

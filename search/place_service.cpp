@@ -9,14 +9,24 @@ Text Setting(const char* name, const char* fallback) {
     return value && *value ? Text(value) : Text(fallback);
 }
 
+Text& KeptKey() {
+    static Text key;
+    return key;
+}
+
 } // namespace
 
 Text PlaceServiceAddress() {
     return Setting("LOXTRA_PLACE_SERVICE", "https://restapi.amap.com");
 }
 
+void KeepPlaceServiceKey() {
+    KeptKey() = Setting("LOXTRA_PLACE_KEY", "");
+    unsetenv("LOXTRA_PLACE_KEY");
+}
+
 Text PlaceServiceKey() {
-    return Setting("LOXTRA_PLACE_KEY", "");
+    return KeptKey();
 }
 
 const char* const LocationScript = R"(return document.getElementById("lnglat").value)";

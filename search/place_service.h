@@ -5,8 +5,11 @@
 
 // Scheme and host: LOXTRA_PLACE_SERVICE, else the service's own HTTPS address.
 Text PlaceServiceAddress();
-// LOXTRA_PLACE_KEY; empty when not set (the service then refuses the request). Never printed,
-// logged or shown.
+// Takes LOXTRA_PLACE_KEY into the program and out of the environment, so that no process started
+// later (the browser's) inherits it. Run once at start, before the browser starts.
+void KeepPlaceServiceKey();
+// The key KeepPlaceServiceKey took; empty when none was set (the service then refuses the
+// request). Never printed, logged or shown.
 Text PlaceServiceKey();
 
 // Run in the map page; its value is the chosen point.

@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +27,40 @@ constexpr auto kWait = std::chrono::seconds(30);
 
 const std::string kMainTitle = "Loxtra";
 const std::string kMapTitle = Utf8(u8"地图");
+
+// The bytes of a /proc/<pid>/ file; empty when the process is gone.
+std::string ProcFile(qint64 pid, const char* name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The parent of a process; 0 when it is gone.
+qint64 ParentOf(qint64 pid) {
+    // "pid (comm) state ppid ...": the name may hold spaces and parentheses.
+    const std::string stat = ProcFile(pid, "stat");
+    const auto close = stat.rfind(')');
+    std::istringstream rest(close == std::string::npos ? std::string() : stat.substr(close + 1));
+    std::string state;
+    qint64 parent = 0;
+    rest >> state >> parent;
+    return parent;
+}
+
+// Every process below `pid`: children, their children and so on.
+std::vector<qint64> Descendants(qint64 pid) {
+    std::map<qint64, std::vector<qint64>> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos)
+            children[ParentOf(std::stoll(name))].push_back(std::stoll(name));
+    }
+    std::vector<qint64> found{pid};
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (qint64 child : children[found[i]])
+            found.push_back(child);
+    found.erase(found.begin());
+    return found;
+}
 
 } // namespace
 
@@ -98,4 +135,38 @@ TEST(Program, WithoutAnEngineFileTheMapWindowDoesNotOpen) {
     EXPECT_FALSE(x.WaitForWindow(kMapTitle, std::chrono::seconds(1)));
     EXPECT_TRUE(running.Running());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("miniblink_4949_x32.dll"))));
+}
+
+// The service key stays inside the program: the browser's processes, which it starts after
+// reading the key, do not inherit it.
+TEST(Program, NoProcessItStartsHasTheServiceKey) {
+    qputenv("LOXTRA_PLACE_KEY", "0123456789abcdef0123456789abcdef");
+    X11Client x(getenv("DISPLAY"));
+    ProgramProcess program(getenv("DISPLAY"));
+    qunsetenv("LOXTRA_PLACE_KEY");
+    ASSERT_TRUE(x.WaitForWindow(kMapTitle, kWait));
+    // The map page's renderer is the last to start, forked by a process the program started.
+    std::vector<qint64> started;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            started = Descendants(program.pid());
+            return std::any_of(started.begin(), started.end(), [&](qint64 pid) {
+                const qint64 parent = ParentOf(pid);
+                return parent != 0 && parent != program.pid();
+            });
+        },
+        kWait));
+    int read = 0;
+    const std::string nul(1, '\0');
+    for (qint64 pid : started) {
+        const std::string environment = ProcFile(pid, "environ");
+        if (environment.empty()) // gone meanwhile
+            continue;
+        ++read;
+        std::string command = ProcFile(pid, "cmdline");
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        EXPECT_EQ((nul + environment).find(nul + "LOXTRA_PLACE_KEY="), std::string::npos)
+            << command;
+    }
+    EXPECT_GT(read, 0);
 }

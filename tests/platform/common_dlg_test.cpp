@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ namespace {
 const ComponentRef kDialogRef{"W", "D"};
 
 class CommonDlgTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WindowTemplate window;
         window.name = "W";
@@ -74,7 +76,8 @@ TEST_F(CommonDlgTest, ShowsTheFilterAndStartsInTheInitialFolder) {
     }});
     EXPECT_FALSE(CommonDlg::Show(kDialogRef));
     EXPECT_EQ(directory, folder.path());
-    EXPECT_EQ(filters, QStringList({QStringLiteral(u"Excel程序(*.xls) (*.xls)"), QStringLiteral(u"Excel程序(*.xls)")}));
+    EXPECT_EQ(filters, QStringList({QStringLiteral(u"Excel程序(*.xls) (*.xls)"),
+                                    QStringLiteral(u"Excel程序(*.xls)")}));
 }
 
 TEST_F(CommonDlgTest, CancelKeepsTheFileName) {
@@ -87,7 +90,8 @@ TEST_F(CommonDlgTest, CancelKeepsTheFileName) {
 
 TEST_F(CommonDlgTest, APresetPathOpensItsOwnFolder) {
     QTemporaryDir other;
-    WriteComponentProperty(kDialogRef, kDlgFileName, FromQString(other.filePath(QStringLiteral("earlier.xls"))));
+    WriteComponentProperty(kDialogRef, kDlgFileName,
+                           FromQString(other.filePath(QStringLiteral("earlier.xls"))));
     QString directory, typed;
     FileDialogDriver driver({[&](QFileDialog* dialog) {
         directory = dialog->directory().absolutePath();
@@ -98,6 +102,28 @@ TEST_F(CommonDlgTest, APresetPathOpensItsOwnFolder) {
     EXPECT_EQ(directory, other.path());
     EXPECT_EQ(typed, QStringLiteral("earlier.xls"));
     EXPECT_EQ(FileName(), FromQString(other.filePath(QStringLiteral("earlier.xls"))));
+}
+
+// Enter on the typed name of an existing folder opens that folder, as save dialogs do; the name
+// typed next is saved in it.
+TEST_F(CommonDlgTest, ATypedFolderNameOpensTheFolder) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    bool openAfterEnter = false;
+    QString shownAfterEnter, typedAfterEnter;
+    FileDialogDriver driver({[&](QFileDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        edit->setText(QStringLiteral("sub"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        openAfterEnter = dialog->isVisible();
+        shownAfterEnter = dialog->directory().absolutePath();
+        typedAfterEnter = edit->text();
+        TypeAndAccept(QStringLiteral("list"))(dialog);
+    }});
+    EXPECT_TRUE(CommonDlg::Show(kDialogRef));
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(shownAfterEnter, folder.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(typedAfterEnter, QString());
+    EXPECT_EQ(FileName(), PathOf(QStringLiteral("sub/list.xls")));
 }
 
 // Answers the first box that opens inside the dialog with `button`; what it said lands in `text`.

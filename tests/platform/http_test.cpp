@@ -6,7 +6,6 @@
 
 #include "platform/files.h"
 #include "platform/http.h"
-#include "platform/http_limits.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_test_server.h"
 
@@ -19,21 +18,12 @@ std::string Get(const std::string& url) {
     return std::string(body.begin(), body.end());
 }
 
-// Restores the time limits when a test that shortens them ends.
-class LimitsGuard {
-public:
-    explicit LimitsGuard(HttpLimits limits) : saved_(CurrentHttpLimits()) { SetHttpLimits(limits); }
-    ~LimitsGuard() { SetHttpLimits(saved_); }
-
-private:
-    HttpLimits saved_;
-};
-
 } // namespace
 
-TEST(HttpGet, LimitsAreSixtySecondsToConnectAndThirtyWithoutAByte) {
+TEST(HttpGet, LimitsAreSixtySecondsToConnectThirtyWithoutAByteAnd64MiBOfBody) {
     EXPECT_EQ(CurrentHttpLimits().connect, 60s);
     EXPECT_EQ(CurrentHttpLimits().stall, 30s);
+    EXPECT_EQ(CurrentHttpLimits().body, std::size_t{64} << 20);
 }
 
 TEST(HttpGet, BodyComesBackAsReceivedWhateverTheStatus) {
@@ -77,6 +67,33 @@ TEST(HttpGet, SendsOneHttp10GetPastEveryCache) {
     EXPECT_EQ(requests[0].Header("Cache-Control"), "no-cache");
     EXPECT_EQ(requests[0].Header("Pragma"), "no-cache");
     EXPECT_EQ(requests[0].Header("Host"), "127.0.0.1:" + std::to_string(server.port()));
+}
+
+// Only bytes that may not stand in an address are encoded, as a browser does; the rest of the
+// request goes out byte for byte, escapes already made included.
+TEST(HttpGet, BytesThatMayNotStandInAnAddressGoOutPercentEncoded) {
+    HttpTestServer server;
+    server.SetDefaultAnswer(HttpAnswer::Body("{}"));
+    struct Case {
+        const char* name;
+        std::string built;
+        std::string sent;
+    } cases[] = {
+        {"space in the location", "/v3/place/around?key=k&location=116.39, 39.90&keywords=",
+         "/v3/place/around?key=k&location=116.39,%2039.90&keywords="},
+        {"controls", "/a?l=1\t2\r\n3\x01\x7F", "/a?l=1%092%0D%0A3%01%7F"},
+        {"bytes above 127", "/a?l=\xB1\xB1\xBE\xA9\xFF", "/a?l=%B1%B1%BE%A9%FF"},
+        {"escapes and marks kept", "/a?l=%E9%85%92%zz&b=<>\"{}|\\^`'[]!$*+;@~",
+         "/a?l=%E9%85%92%zz&b=<>\"{}|\\^`'[]!$*+;@~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.ClearRequests();
+        EXPECT_EQ(Get(server.BaseUrl() + c.built), "{}");
+        auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].target, c.sent);
+    }
 }
 
 TEST(HttpGet, FollowsRedirects) {
@@ -127,8 +144,33 @@ TEST(HttpGet, TransferThatBreaksOffGivesThePartRead) {
     }
 }
 
+// Past the body limit the transfer ends as one that breaks off: with what was read.
+TEST(HttpGet, BodyPastTheLimitEndsWithWhatWasRead) {
+    const std::size_t limit = 1 << 20;
+    HttpLimitsGuard limits({60s, 30s, limit});
+    const std::string piece = "0123456789abcdef";
+    std::string whole;
+    while (whole.size() < limit)
+        whole += piece;
+    HttpTestServer server;
+    struct Case {
+        const char* name;
+        HttpAnswer answer;
+        std::string body;
+    } cases[] = {
+        {"exactly the limit", HttpAnswer::Body(whole), whole},
+        {"one byte more", HttpAnswer::Body(whole + "!"), whole},
+        {"an answer that never ends", HttpAnswer::Endless(piece, std::size_t{256} << 20), whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetDefaultAnswer(c.answer);
+        EXPECT_TRUE(Get(server.BaseUrl() + "/") == c.body);
+    }
+}
+
 TEST(HttpGet, StalledTransferEndsWithThePartRead) {
-    LimitsGuard limits({60s, 2s});
+    HttpLimitsGuard limits({60s, 2s});
     const std::string places = ReadFixture("search", "two_places.json");
     HttpTestServer server;
     struct Case {
@@ -146,7 +188,7 @@ TEST(HttpGet, StalledTransferEndsWithThePartRead) {
 }
 
 TEST(HttpGet, ConnectionNeverAnsweredEndsAtTheConnectLimit) {
-    LimitsGuard limits({1s, 30s});
+    HttpLimitsGuard limits({1s, 30s});
     UnansweredPort silent;
     ASSERT_NE(silent.port(), 0);
     const auto start = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QWebEngineView>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
@@ -37,10 +38,12 @@ Text Location() {
 }
 
 class SearchPlacesTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("LOXTRA_PLACE_SERVICE", server.BaseUrl().c_str(), 1);
         setenv("LOXTRA_PLACE_KEY", kKey, 1);
+        KeepPlaceServiceKey();
+        ASSERT_EQ(getenv("LOXTRA_PLACE_KEY"), nullptr);
         server.SetAnswer(kAroundPath, HttpAnswer::Fixture("search", "two_places.json"));
         ExternalHandlers handlers;
         handlers.searchPlaces = SearchPlaces;
@@ -54,11 +57,15 @@ protected:
 
     static bool WaitForMapPage() {
         Javascript js;
-        return WaitUntil([&] {
-            std::intptr_t view = webkit::GetWebView({kMapWindow, kBrowser});
-            return js.ValueToText(js.GlobalExec(view), js.RunScript(view, "return typeof L + document.readyState")) ==
-                   "objectcomplete";
-        }, 60s);
+        return WaitUntil(
+            [&] {
+                std::intptr_t view = webkit::GetWebView({kMapWindow, kBrowser});
+                return js.ValueToText(
+                           js.GlobalExec(view),
+                           js.RunScript(view, "return typeof L + document.readyState")) ==
+                       "objectcomplete";
+            },
+            60s);
     }
 
     // A left click on the map, as the user makes it; the point the page keeps afterwards.
@@ -95,10 +102,23 @@ protected:
     MessageBoxWatcher messages;
 };
 
+// The highest resident size of this process since the last ResetPeakMemory, in bytes.
+std::size_t PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stoul(line.substr(6)) * 1024;
+    return 0;
+}
+
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 const std::vector<Text> kFirst{"天安门广场", "010-65118107", "风景名胜;风景名胜;国家级景点",
                                "北京市东城区东长安街"};
-const std::vector<Text> kSecond{"北京饭店", "010-65137766;010-65263388", "住宿服务;宾馆酒店;五星级宾馆",
-                                "北京市东城区东长安街33号"};
+const std::vector<Text> kSecond{"北京饭店", "010-65137766;010-65263388",
+                                "住宿服务;宾馆酒店;五星级宾馆", "北京市东城区东长安街33号"};
 
 } // namespace
 
@@ -125,8 +145,9 @@ TEST_F(SearchPlacesTest, EnterAndTheSearchButtonEachAppendTheAnswersPlaces) {
     for (const auto& request : requests) {
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.Path(), kAroundPath);
-        EXPECT_EQ(request.Query(), ConcatTexts("key=", kKey, "&location=", location,
-                                               "&keywords=%E5%92%96%E5%95%A1&%E8%8C%B6=1%20%E5%BA%97"));
+        EXPECT_EQ(request.Query(),
+                  ConcatTexts("key=", kKey, "&location=", location,
+                              "&keywords=%E5%92%96%E5%95%A1&%E8%8C%B6=1%20%E5%BA%97"));
     }
     EXPECT_TRUE(messages.shown().empty());
 }
@@ -224,8 +245,56 @@ TEST_F(SearchPlacesTest, FailedRequestsAndAnswersAddNoRows) {
     }
 
     // A service that cannot be reached.
-    setenv("LOXTRA_PLACE_SERVICE", ("http://127.0.0.1:" + std::to_string(UnusedLocalPort())).c_str(), 1);
+    setenv("LOXTRA_PLACE_SERVICE",
+           ("http://127.0.0.1:" + std::to_string(UnusedLocalPort())).c_str(), 1);
     ClickSearch();
     EXPECT_EQ(Rows(), expected);
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// Bytes that come slowly keep the answer coming, though fewer than one a second arrive: only a
+// silence as long as the stall limit ends a transfer.
+TEST_F(SearchPlacesTest, AnAnswerWhoseLastBytesComeSlowlyGivesAllItsRows) {
+    ASSERT_FALSE(ChoosePoint().empty());
+    // The answer ends with the second place's last byte, so its row needs every slow byte.
+    std::string places = ReadFixture("search", "two_places.json");
+    places.resize(places.find("\",", places.rfind("\"adname\":") + 10) + 2);
+    HttpLimitsGuard limits({60s, 3s});
+    server.SetAnswer(kAroundPath, HttpAnswer::Trickle(places, 30, 1600ms));
+    ClickSearch();
+    ASSERT_EQ(Rows(), 2);
+    EXPECT_EQ(Row(0), kFirst);
+    EXPECT_EQ(Row(1), kSecond);
+}
+
+// An answer that never ends stops at the body limit, as one that breaks off; the program stays
+// small and the window goes on answering.
+TEST_F(SearchPlacesTest, AnEndlessAnswerEndsAtTheBodyLimit) {
+    ASSERT_FALSE(ChoosePoint().empty());
+    ResetPeakMemory();
+    server.SetAnswer(kAroundPath,
+                     HttpAnswer::Endless(std::string(1 << 20, ' '), std::size_t{1280} << 20));
+    ClickSearch();
+    EXPECT_LT(PeakMemory(), std::size_t{1000} * 1000 * 1000);
+    EXPECT_EQ(Rows(), 0);
+
+    server.SetAnswer(kAroundPath, HttpAnswer::Fixture("search", "two_places.json"));
+    ClickSearch();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// A point that a replaced map page writes with a space still reaches the service, the space
+// percent-encoded, as a browser sends it.
+TEST_F(SearchPlacesTest, ALocationWithASpaceGoesOutPercentEncoded) {
+    Javascript js;
+    js.RunScript(webkit::GetWebView({kMapWindow, kBrowser}),
+                 R"(document.getElementById("lnglat").value = "116.39, 39.90"; return 1)");
+    ASSERT_EQ(Location(), "116.39, 39.90");
+    Keyword()->setText(QStringLiteral(u"店"));
+    ClickSearch();
+    ASSERT_TRUE(server.WaitForRequests(1, 5s));
+    EXPECT_EQ(server.Requests()[0].Query(),
+              ConcatTexts("key=", kKey, "&location=116.39,%2039.90&keywords=%E5%BA%97"));
+    EXPECT_EQ(Rows(), 2);
 }

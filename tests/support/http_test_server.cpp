@@ -1,5 +1,6 @@
 #include "tests/support/http_test_server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -24,14 +25,22 @@ sockaddr_in Loopback(int port) {
 
 const char* Reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -55,6 +64,11 @@ bool SendAll(int socket, const std::string& bytes) {
     return true;
 }
 
+// The bytes of a trickled body that go one at a time.
+std::size_t Slow(const HttpAnswer& answer) {
+    return std::min(answer.sentBytes, answer.body.size());
+}
+
 // Parses the request line and the header lines; false when the request line is not one.
 bool Parse(const std::string& head, RecordedRequest& request) {
     std::size_t end = head.find("\r\n");
@@ -72,14 +86,17 @@ bool Parse(const std::string& head, RecordedRequest& request) {
         const std::string header = head.substr(start, end == std::string::npos ? end : end - start);
         const auto colon = header.find(':');
         if (colon != std::string::npos)
-            request.headers.emplace_back(Trim(header.substr(0, colon)), Trim(header.substr(colon + 1)));
+            request.headers.emplace_back(Trim(header.substr(0, colon)),
+                                         Trim(header.substr(colon + 1)));
     }
     return true;
 }
 
 } // namespace
 
-std::string RecordedRequest::Path() const { return target.substr(0, target.find('?')); }
+std::string RecordedRequest::Path() const {
+    return target.substr(0, target.find('?'));
+}
 
 std::string RecordedRequest::Query() const {
     const auto mark = target.find('?');
@@ -149,15 +166,27 @@ HttpAnswer HttpAnswer::Redirect(const std::string& location, int status) {
 }
 
 HttpAnswer HttpAnswer::CutOff(std::string body, std::size_t sentBytes) {
-    HttpAnswer answer = Body(std::move(body));
-    answer.delivery = Delivery::CutOff;
-    answer.sentBytes = sentBytes;
-    return answer;
+    return Delivered(std::move(body), Delivery::CutOff, sentBytes);
 }
 
 HttpAnswer HttpAnswer::Stall(std::string body, std::size_t sentBytes) {
+    return Delivered(std::move(body), Delivery::Stall, sentBytes);
+}
+
+HttpAnswer HttpAnswer::Trickle(std::string body, std::size_t slowBytes,
+                               std::chrono::milliseconds gap) {
+    HttpAnswer answer = Delivered(std::move(body), Delivery::Trickle, slowBytes);
+    answer.gap = gap;
+    return answer;
+}
+
+HttpAnswer HttpAnswer::Endless(std::string piece, std::size_t upTo) {
+    return Delivered(std::move(piece), Delivery::Endless, upTo);
+}
+
+HttpAnswer HttpAnswer::Delivered(std::string body, Delivery delivery, std::size_t sentBytes) {
     HttpAnswer answer = Body(std::move(body));
-    answer.delivery = Delivery::Stall;
+    answer.delivery = delivery;
     answer.sentBytes = sentBytes;
     return answer;
 }
@@ -195,7 +224,9 @@ HttpTestServer::~HttpTestServer() {
             close(fd);
 }
 
-std::string HttpTestServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string HttpTestServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void HttpTestServer::SetAnswer(const std::string& path, HttpAnswer answer) {
     std::lock_guard lock(mutex_);
@@ -274,30 +305,61 @@ void HttpTestServer::Handle(int client) {
     recorded_.notify_all();
 
     std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " + Reason(answer.status) +
-                      "\r\nContent-Type: " + answer.contentType +
-                      "\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                      "\r\nConnection: close\r\n";
+                      "\r\nContent-Type: " + answer.contentType + "\r\n";
+    if (answer.delivery != HttpAnswer::Delivery::Endless)
+        out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+    out += "Connection: close\r\n";
     for (const auto& [name, value] : answer.headers)
         out += name + ": " + value + "\r\n";
     out += "\r\n";
-    const bool whole = answer.delivery == HttpAnswer::Delivery::Whole;
-    out += whole ? answer.body : answer.body.substr(0, answer.sentBytes);
-    if (!SendAll(client, out) || answer.delivery != HttpAnswer::Delivery::Stall) {
-        shutdown(client, SHUT_WR);
+    switch (answer.delivery) {
+    case HttpAnswer::Delivery::Whole:
+        out += answer.body;
+        break;
+    case HttpAnswer::Delivery::CutOff:
+    case HttpAnswer::Delivery::Stall:
+        out += answer.body.substr(0, answer.sentBytes);
+        break;
+    case HttpAnswer::Delivery::Trickle:
+        out += answer.body.substr(0, answer.body.size() - Slow(answer));
+        break;
+    case HttpAnswer::Delivery::Endless:
+        break;
+    }
+    if (!SendAll(client, out))
         return;
+    switch (answer.delivery) {
+    case HttpAnswer::Delivery::Trickle:
+        for (std::size_t at = answer.body.size() - Slow(answer); at < answer.body.size(); ++at) {
+            pollfd wake{wake_[0], POLLIN, 0};
+            if (poll(&wake, 1, static_cast<int>(answer.gap.count())) != 0 ||
+                !SendAll(client, answer.body.substr(at, 1)))
+                return;
+        }
+        break;
+    case HttpAnswer::Delivery::Endless:
+        for (std::size_t sent = 0; sent < answer.sentBytes && !answer.body.empty() && !Stopping();
+             sent += answer.body.size())
+            if (!SendAll(client, answer.body))
+                return;
+        break;
+    case HttpAnswer::Delivery::Stall:
+        // Hold the connection open, sending nothing, until the client gives up or the server
+        // stops.
+        for (;;) {
+            pollfd waits[2] = {{client, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            if (poll(waits, 2, -1) < 0 && errno != EINTR)
+                return;
+            if (waits[1].revents)
+                return;
+            char buffer[512];
+            if (waits[0].revents && recv(client, buffer, sizeof buffer, 0) <= 0)
+                return;
+        }
+    default:
+        break;
     }
-    // Stalled: hold the connection open, sending nothing, until the client gives up or the
-    // server stops.
-    for (;;) {
-        pollfd waits[2] = {{client, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        if (poll(waits, 2, -1) < 0 && errno != EINTR)
-            return;
-        if (waits[1].revents)
-            return;
-        char buffer[512];
-        if (waits[0].revents && recv(client, buffer, sizeof buffer, 0) <= 0)
-            return;
-    }
+    shutdown(client, SHUT_WR);
 }
 
 UnansweredPort::UnansweredPort() {

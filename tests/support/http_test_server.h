@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http_limits.h"
+
 struct RecordedRequest {
     std::string method;  // "GET"
     std::string target;  // path and query as sent: "/v3/place/around?key=..."
@@ -27,9 +29,11 @@ struct RecordedRequest {
 
 struct HttpAnswer {
     enum class Delivery {
-        Whole,  // headers and the whole body, then the connection closes
-        CutOff, // Content-Length of the whole body, only `sentBytes` of it, then close
-        Stall,  // headers and `sentBytes` of the body, then nothing until the client goes
+        Whole,   // headers and the whole body, then the connection closes
+        CutOff,  // Content-Length of the whole body, only `sentBytes` of it, then close
+        Stall,   // headers and `sentBytes` of the body, then nothing until the client goes
+        Trickle, // the whole body, its last `sentBytes` one at a time, `gap` apart, then close
+        Endless, // no length: the body again and again until the client goes, or `sentBytes` sent
     };
 
     int status = 200;
@@ -37,7 +41,8 @@ struct HttpAnswer {
     std::string contentType = "application/json;charset=UTF-8";
     std::vector<std::pair<std::string, std::string>> headers; // extra header lines
     Delivery delivery = Delivery::Whole;
-    std::size_t sentBytes = 0; // for CutOff and Stall
+    std::size_t sentBytes = 0;        // for CutOff, Stall, Trickle and Endless
+    std::chrono::milliseconds gap{0}; // for Trickle
 
     static HttpAnswer Body(std::string body, int status = 200);
     // A body file under tests/<folder>/fixtures/.
@@ -45,10 +50,17 @@ struct HttpAnswer {
     static HttpAnswer Redirect(const std::string& location, int status = 302);
     static HttpAnswer CutOff(std::string body, std::size_t sentBytes);
     static HttpAnswer Stall(std::string body = {}, std::size_t sentBytes = 0);
+    static HttpAnswer Trickle(std::string body, std::size_t slowBytes,
+                              std::chrono::milliseconds gap);
+    // `upTo` only bounds what a client that never stops reading costs the test.
+    static HttpAnswer Endless(std::string piece, std::size_t upTo);
+
+  private:
+    static HttpAnswer Delivered(std::string body, Delivery delivery, std::size_t sentBytes);
 };
 
 class HttpTestServer {
-public:
+  public:
     // Listens on an ephemeral port of 127.0.0.1; port() is 0 when that failed.
     HttpTestServer();
     // Stops the thread; a stalled answer ends with it.
@@ -71,7 +83,7 @@ public:
                          std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     void ClearRequests();
 
-private:
+  private:
     void Serve();
     void Handle(int client);
     HttpAnswer AnswerFor(const std::string& path) const;
@@ -97,15 +109,29 @@ bool WaitForLocalPort(int port, std::chrono::milliseconds timeout = std::chrono:
 // A port of 127.0.0.1 whose queue of connections is full and never served: a new connection is
 // never answered, as with a host that drops packets.
 class UnansweredPort {
-public:
+  public:
     UnansweredPort();
     ~UnansweredPort();
     UnansweredPort(const UnansweredPort&) = delete;
     UnansweredPort& operator=(const UnansweredPort&) = delete;
     int port() const { return port_; } // 0 when it could not be set up
 
-private:
+  private:
     int listener_ = -1;
     int filler_ = -1;
     int port_ = 0;
+};
+
+// Sets the HTTP client's limits for a test and puts the earlier ones back when it goes.
+class HttpLimitsGuard {
+  public:
+    explicit HttpLimitsGuard(const HttpLimits& limits) : saved_(CurrentHttpLimits()) {
+        SetHttpLimits(limits);
+    }
+    ~HttpLimitsGuard() { SetHttpLimits(saved_); }
+    HttpLimitsGuard(const HttpLimitsGuard&) = delete;
+    HttpLimitsGuard& operator=(const HttpLimitsGuard&) = delete;
+
+  private:
+    HttpLimits saved_;
 };

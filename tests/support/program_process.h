@@ -6,7 +6,7 @@
 #include <string>
 
 class ProgramProcess {
-public:
+  public:
     // `prefix` runs the program through another one (e.g. to change its user).
     explicit ProgramProcess(const std::string& display,
                             const QString& program = QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"),
@@ -18,7 +18,8 @@ public:
     // The exit code once the process has ended normally within 30 s, else -1.
     int WaitForExit();
     bool Running() const { return process_.state() == QProcess::Running; }
+    qint64 pid() const { return process_.processId(); }
 
-private:
+  private:
     QProcess process_;
 };
