@@ -1,6 +1,6 @@
 // The answer's road from body to rows (conversion from UTF-8, the place pattern, the rows of the
 // result list) beside a plain JSON parse of the same bytes, for a 25-place answer of the
-// service's shape.
+// service's shape; and the search's matching alone over large answers, per megabyte.
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -14,25 +14,31 @@
 #include "platform/application.h"
 #include "platform/codepage.h"
 #include "platform/runtime.h"
+#include "search/place_service.h"
 #include "search/search_places.h"
 
 namespace {
 
-// The service's key order; every other place has "tel":[].
-ByteSet MakeBody(int places) {
+// The service's key order; every other place has "tel":[]. Given `longAddress`, the middle place's
+// address is that many bytes of the program's text.
+ByteSet MakeBody(int places, std::size_t longAddress = 0) {
     Text answer = R"({"status":"1","count":"876","info":"OK","infocode":"10000",)"
                   R"("suggestion":{"keywords":[],"cities":[]},"pois":[)";
     for (int i = 0; i < places; ++i) {
         std::string n = std::to_string(i);
         Text tel = i % 2 ? R"("tel":[],)" : R"("tel":"010-6400)" + n + R"(",)";
-        answer += (i ? "," : "") + Text(R"({"id":"B0FFG)") + n +
-                  R"(","parent":[],"childtype":[],"name":"老北京炸酱面)" + n +
-                  R"(号店","type":"餐饮服务;中餐厅;特色/地方风味餐厅","typecode":"050118","biz_type":"diner",)"
-                  R"("address":"东四北大街)" + n + R"(号","location":"116.41)" + n + R"(,39.92)" + n + R"(",)" +
-                  tel + R"("distance":")" + n + R"(","biz_ext":{"rating":"4.5","cost":"56.00"},)"
-                  R"("pname":"北京市","cityname":"北京市","adname":"东城区","importance":[],"shopid":[],)"
-                  R"("shopinfo":"0","poiweight":[],"photos":[{"title":[],"url":"http://store.is.autonavi.com/)"
-                  R"(showpic/)" + n + R"(","provider":[]}]})";
+        Text address = "东四北大街" + n + "号";
+        while (i == places / 2 && address.size() < longAddress)
+            address += "东四北大街十二条甲三号院";
+        answer += ConcatTexts(
+            i ? "," : "", R"({"id":"B0FFG)", n,
+            R"(","parent":[],"childtype":[],"name":"老北京炸酱面)", n,
+            R"(号店","type":"餐饮服务;中餐厅;特色/地方风味餐厅","typecode":"050118",)",
+            R"("biz_type":"diner","address":")", address, R"(","location":"116.41)", n, ",39.92", n,
+            R"(",)", tel, R"("distance":")", n, R"(","biz_ext":{"rating":"4.5","cost":"56.00"},)",
+            R"("pname":"北京市","cityname":"北京市","adname":"东城区","importance":[],"shopid":[],)",
+            R"("shopinfo":"0","poiweight":[],"photos":[{"title":[],)",
+            R"("url":"http://store.is.autonavi.com/showpic/)", n, R"(","provider":[]}]})");
     }
     return ConvertEncoding(ToByteSet(answer + "]}"), "GB18030", "UTF-8");
 }
@@ -63,6 +69,34 @@ void BM_JsonParse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_JsonParse)->Unit(benchmark::kMicrosecond);
+
+// Execute and the group reads of AppendPlaceRows, without the list. Arguments: places, and the
+// length of the one long address (0 for none).
+void BM_PlaceMatching(benchmark::State& state) {
+    const int places = static_cast<int>(state.range(0));
+    const ByteSet body = MakeBody(places, static_cast<std::size_t>(state.range(1)));
+    const Text answer = ToText(ConvertEncoding(body, "UTF-8", "GB18030"));
+    for (auto _ : state) {
+        RegexMatcher matcher;
+        matcher.Execute(PlacePattern, answer);
+        int count = matcher.MatchCount();
+        for (int i = 1; i <= count; ++i)
+            for (int group : {1, 6, 2, 8, 9, 4})
+                benchmark::DoNotOptimize(matcher.SubMatchText(i, group));
+        if (count != places)
+            state.SkipWithError("a place without its row");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+    // Seconds per megabyte of the answer as the service sends it.
+    state.counters["per_MB"] =
+        benchmark::Counter(body.size() / 1e6, benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlaceMatching)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1024 * 1024})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
