@@ -1,6 +1,6 @@
 #pragma once
-// A regular expression of the ECMAScript 3 flavour over UTF-16 code units, compiled once and run
-// any number of times (PCRE2's 16-bit library with JIT underneath).
+// A regular expression of the ECMAScript 3 language over UTF-16 code units, compiled once and run
+// any number of times (translated for PCRE2's 16-bit library, with JIT underneath).
 
 #include <cstddef>
 #include <memory>
@@ -19,20 +19,24 @@ struct RegexSpan {
 using RegexMatch = std::vector<RegexSpan>;
 
 class EcmaRegex {
-public:
-    // nullptr when the pattern does not compile.
-    static std::unique_ptr<EcmaRegex> Compile(std::u16string_view pattern, bool ignoreCase, bool multiline);
+  public:
+    // nullptr when the pattern is not of the language or does not compile.
+    static std::unique_ptr<EcmaRegex> Compile(std::u16string_view pattern, bool ignoreCase,
+                                              bool multiline);
     ~EcmaRegex();
     EcmaRegex(const EcmaRegex&) = delete;
     EcmaRegex& operator=(const EcmaRegex&) = delete;
 
     std::size_t GroupCount() const;
-    // The first match that starts at or after `from`. nullopt when there is none, and also when
-    // the search gives up because the pattern backtracks past its limits over this subject.
-    std::optional<RegexMatch> Search(std::u16string_view subject, std::size_t from);
+    // Every match from left to right when `global`, else the first only; after an empty match the
+    // search goes on one unit further. nullopt when the engine gives up on this subject (a
+    // pattern that backtracks past every bound), which is never taken for "no further match".
+    std::optional<std::vector<RegexMatch>> FindAll(std::u16string_view subject, bool global);
 
-private:
+  private:
     struct Handles;
+    enum class Outcome { Found, None, Failed };
     explicit EcmaRegex(std::unique_ptr<Handles> handles);
+    Outcome Search(std::u16string_view subject, std::size_t from, RegexMatch& match);
     std::unique_ptr<Handles> handles_;
 };

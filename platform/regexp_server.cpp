@@ -14,7 +14,8 @@ MemberInfo Put(std::u16string name, int id) {
     return MemberInfo{std::move(name), MemberKind::PropertyPut, id, {ParamInfo{}}, false};
 }
 MemberInfo Method(std::u16string name, int id, std::size_t params) {
-    return MemberInfo{std::move(name), MemberKind::Method, id, std::vector<ParamInfo>(params), false};
+    return MemberInfo{std::move(name), MemberKind::Method, id, std::vector<ParamInfo>(params),
+                      false};
 }
 
 // What one "Execute" found; the collection, its matches and their groups share it.
@@ -39,7 +40,7 @@ Variant SpanText(const MatchResults& results, const RegexSpan& span) {
 }
 
 class SubMatches final : public AutomationObject {
-public:
+  public:
     SubMatches(std::shared_ptr<const MatchResults> results, std::size_t match)
         : results_(std::move(results)), match_(match) {}
 
@@ -64,13 +65,13 @@ public:
         return DispStatus::Ok;
     }
 
-private:
+  private:
     std::shared_ptr<const MatchResults> results_;
     std::size_t match_;
 };
 
 class Match final : public AutomationObject {
-public:
+  public:
     Match(std::shared_ptr<const MatchResults> results, std::size_t match)
         : results_(std::move(results)), match_(match) {}
 
@@ -83,22 +84,31 @@ public:
     DispStatus Invoke(int id, MemberKind, std::vector<Variant>&, Variant& result) override {
         const RegexSpan& whole = results_->matches[match_][0];
         switch (id) {
-        case 1: result = SpanText(*results_, whole); break;
-        case 2: result = Variant::Int(static_cast<int>(whole.start)); break;
-        case 3: result = Variant::Int(static_cast<int>(whole.length)); break;
-        default: result = Variant::Object(std::make_shared<SubMatches>(results_, match_)); break;
+        case 1:
+            result = SpanText(*results_, whole);
+            break;
+        case 2:
+            result = Variant::Int(static_cast<int>(whole.start));
+            break;
+        case 3:
+            result = Variant::Int(static_cast<int>(whole.length));
+            break;
+        default:
+            result = Variant::Object(std::make_shared<SubMatches>(results_, match_));
+            break;
         }
         return DispStatus::Ok;
     }
 
-private:
+  private:
     std::shared_ptr<const MatchResults> results_;
     std::size_t match_;
 };
 
 class MatchCollection final : public AutomationObject {
-public:
-    explicit MatchCollection(std::shared_ptr<const MatchResults> results) : results_(std::move(results)) {}
+  public:
+    explicit MatchCollection(std::shared_ptr<const MatchResults> results)
+        : results_(std::move(results)) {}
 
     const TypeInfo* TypeInformation() const override {
         static const TypeInfo info({Get(u"Count", 1), Get(u"Item", 2, {ParamInfo{}})});
@@ -111,20 +121,21 @@ public:
             return DispStatus::Ok;
         }
         std::size_t index = 0;
-        if (DispStatus status = IndexArgument(args, results_->matches.size(), index); status != DispStatus::Ok)
+        if (DispStatus status = IndexArgument(args, results_->matches.size(), index);
+            status != DispStatus::Ok)
             return status;
         result = Variant::Object(std::make_shared<Match>(results_, index));
         return DispStatus::Ok;
     }
 
-private:
+  private:
     std::shared_ptr<const MatchResults> results_;
 };
 
 // "$" tokens of a replacement: $$, $&, $`, $', and $n / $nn for the groups that exist; any other
 // "$" stands for itself.
-void AppendReplacement(std::u16string& out, std::u16string_view replacement, std::u16string_view subject,
-                       const RegexMatch& match) {
+void AppendReplacement(std::u16string& out, std::u16string_view replacement,
+                       std::u16string_view subject, const RegexMatch& match) {
     auto digit = [](char16_t c) { return c >= u'0' && c <= u'9' ? c - u'0' : -1; };
     auto appendSpan = [&](const RegexSpan& span) {
         if (span.matched)
@@ -152,7 +163,8 @@ void AppendReplacement(std::u16string& out, std::u16string_view replacement, std
             ++i;
         } else if (int first = digit(next); first >= 0) {
             int second = i + 2 < replacement.size() ? digit(replacement[i + 2]) : -1;
-            if (second >= 0 && first * 10 + second >= 1 && static_cast<std::size_t>(first * 10 + second) <= groups) {
+            if (second >= 0 && first * 10 + second >= 1 &&
+                static_cast<std::size_t>(first * 10 + second) <= groups) {
                 appendSpan(match[first * 10 + second]);
                 i += 2;
             } else if (first >= 1 && static_cast<std::size_t>(first) <= groups) {
@@ -168,32 +180,47 @@ void AppendReplacement(std::u16string& out, std::u16string_view replacement, std
 }
 
 class RegExp final : public AutomationObject {
-public:
+  public:
     const TypeInfo* TypeInformation() const override {
         static const TypeInfo info({
-            Get(u"Pattern", Pattern), Put(u"Pattern", Pattern),
-            Get(u"IgnoreCase", IgnoreCase), Put(u"IgnoreCase", IgnoreCase),
-            Get(u"Global", Global), Put(u"Global", Global),
-            Get(u"Multiline", Multiline), Put(u"Multiline", Multiline),
-            Method(u"Execute", Execute, 1), Method(u"Replace", Replace, 2), Method(u"Test", Test, 1),
+            Get(u"Pattern", Pattern),
+            Put(u"Pattern", Pattern),
+            Get(u"IgnoreCase", IgnoreCase),
+            Put(u"IgnoreCase", IgnoreCase),
+            Get(u"Global", Global),
+            Put(u"Global", Global),
+            Get(u"Multiline", Multiline),
+            Put(u"Multiline", Multiline),
+            Method(u"Execute", Execute, 1),
+            Method(u"Replace", Replace, 2),
+            Method(u"Test", Test, 1),
         });
         return &info;
     }
 
-    DispStatus Invoke(int id, MemberKind kind, std::vector<Variant>& args, Variant& result) override {
+    DispStatus Invoke(int id, MemberKind kind, std::vector<Variant>& args,
+                      Variant& result) override {
         switch (id) {
-        case Pattern: return kind == MemberKind::PropertyPut ? args[0].ToWide(pattern_) : Read(result, pattern_);
-        case IgnoreCase: return Flag(kind, args, result, ignoreCase_);
-        case Global: return Flag(kind, args, result, global_);
-        case Multiline: return Flag(kind, args, result, multiline_);
-        case Execute: return RunExecute(args, result);
-        case Replace: return RunReplace(args, result);
-        case Test: return RunTest(args, result);
+        case Pattern:
+            return kind == MemberKind::PropertyPut ? args[0].ToWide(pattern_)
+                                                   : Read(result, pattern_);
+        case IgnoreCase:
+            return Flag(kind, args, result, ignoreCase_);
+        case Global:
+            return Flag(kind, args, result, global_);
+        case Multiline:
+            return Flag(kind, args, result, multiline_);
+        case Execute:
+            return RunExecute(args, result);
+        case Replace:
+            return RunReplace(args, result);
+        case Test:
+            return RunTest(args, result);
         }
         return DispStatus::MemberNotFound;
     }
 
-private:
+  private:
     enum Member { Pattern = 1, IgnoreCase, Global, Multiline, Execute, Replace, Test };
 
     static DispStatus Read(Variant& result, const std::u16string& value) {
@@ -201,7 +228,8 @@ private:
         return DispStatus::Ok;
     }
 
-    static DispStatus Flag(MemberKind kind, std::vector<Variant>& args, Variant& result, bool& flag) {
+    static DispStatus Flag(MemberKind kind, std::vector<Variant>& args, Variant& result,
+                           bool& flag) {
         if (kind == MemberKind::PropertyPut)
             return args[0].ToBool(flag);
         result = Variant::Bool(flag);
@@ -231,27 +259,23 @@ private:
         return compiled_.get();
     }
 
-    // Every match left to right when global, else the first; after an empty match the search
-    // goes on one unit further.
-    template <typename Visit> void ForEachMatch(EcmaRegex& regex, std::u16string_view subject, Visit visit) {
-        std::size_t from = 0;
-        while (auto match = regex.Search(subject, from)) {
-            const RegexSpan& whole = (*match)[0];
-            visit(*match);
-            if (!global_)
-                break;
-            from = whole.start + (whole.length == 0 ? 1 : whole.length);
-        }
+    // nullopt when the pattern does not compile or the search gives up.
+    std::optional<std::vector<RegexMatch>> FindAll(std::u16string_view subject, bool global) {
+        EcmaRegex* regex = Compiled();
+        if (!regex)
+            return std::nullopt;
+        return regex->FindAll(subject, global);
     }
 
     DispStatus RunExecute(std::vector<Variant>& args, Variant& result) {
         auto results = std::make_shared<MatchResults>();
         if (DispStatus status = Subject(args[0], results->subject); status != DispStatus::Ok)
             return status;
-        EcmaRegex* regex = Compiled();
-        if (!regex)
+        // A pattern that does not compile and a search that gives up fail alike.
+        std::optional<std::vector<RegexMatch>> matches = FindAll(*results->subject, global_);
+        if (!matches)
             return DispStatus::Exception;
-        ForEachMatch(*regex, *results->subject, [&](RegexMatch& match) { results->matches.push_back(std::move(match)); });
+        results->matches = std::move(*matches);
         result = Variant::Object(std::make_shared<MatchCollection>(std::move(results)));
         return DispStatus::Ok;
     }
@@ -263,17 +287,17 @@ private:
             return status;
         if (DispStatus status = args[1].ToWide(replacement); status != DispStatus::Ok)
             return status;
-        EcmaRegex* regex = Compiled();
-        if (!regex)
+        std::optional<std::vector<RegexMatch>> matches = FindAll(*subject, global_);
+        if (!matches)
             return DispStatus::Exception;
         std::u16string_view text = *subject;
         std::u16string out;
         std::size_t done = 0;
-        ForEachMatch(*regex, text, [&](const RegexMatch& match) {
+        for (const RegexMatch& match : *matches) {
             out.append(text.substr(done, match[0].start - done));
             AppendReplacement(out, replacement, text, match);
             done = match[0].start + match[0].length;
-        });
+        }
         out.append(text.substr(done));
         result = Variant::String(std::move(out));
         return DispStatus::Ok;
@@ -283,10 +307,10 @@ private:
         std::shared_ptr<const std::u16string> subject;
         if (DispStatus status = Subject(args[0], subject); status != DispStatus::Ok)
             return status;
-        EcmaRegex* regex = Compiled();
-        if (!regex)
+        std::optional<std::vector<RegexMatch>> matches = FindAll(*subject, false);
+        if (!matches)
             return DispStatus::Exception;
-        result = Variant::Bool(regex->Search(*subject, 0).has_value());
+        result = Variant::Bool(!matches->empty());
         return DispStatus::Ok;
     }
 
@@ -303,4 +327,6 @@ private:
 
 } // namespace
 
-std::shared_ptr<AutomationObject> CreateRegExpServer() { return std::make_shared<RegExp>(); }
+std::shared_ptr<AutomationObject> CreateRegExpServer() {
+    return std::make_shared<RegExp>();
+}

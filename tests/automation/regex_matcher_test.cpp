@@ -1,8 +1,9 @@
 // RegexMatcher over "VBScript.RegExp": what Execute hands the object, matches, groups and their
-// positions, failures, the place pattern over an answer, and the thread's COM count.
+// positions, failures (forms outside the object's language, an engine limit), the place pattern
+// over an answer, and the thread's COM count.
 
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "automation/regex_matcher.h"
@@ -17,7 +18,8 @@ const Text kPlacePattern =
     R"pattern("name":"(.*?)","type":"(.*?)","typecode"([\S\s]*?)"address":"(.*?)","location"([\S\s]*?)"tel":"(.*?)","pname":"(.*?)","cityname":"(.*?)","adname":"(.*?)",)pattern";
 
 Text ReadFixture(const char* name) {
-    std::ifstream file(std::string(LOXTRA_SOURCE_DIR) + "/tests/automation/fixtures/" + name, std::ios::binary);
+    std::ifstream file(std::string(LOXTRA_SOURCE_DIR) + "/tests/automation/fixtures/" + name,
+                       std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
     return ToText(ConvertEncoding(ToByteSet(bytes.str()), "UTF-8", "GB18030"));
@@ -31,7 +33,8 @@ std::shared_ptr<SpyServer> MakeRegExpSpy() {
             members.push_back(member);
     members.push_back(SpyMethod(u"Execute", {ParamInfo{}}));
     auto spy = std::make_shared<SpyServer>(members);
-    spy->handler = [spy = spy.get()](const SpyServer::Call& call, std::vector<Variant>& args, Variant& result) {
+    spy->handler = [spy = spy.get()](const SpyServer::Call& call, std::vector<Variant>& args,
+                                     Variant& result) {
         if (call.kind == MemberKind::PropertyPut)
             spy->properties[call.member] = args[0];
         else if (call.kind == MemberKind::PropertyGet)
@@ -51,16 +54,19 @@ struct ExecuteCase {
 };
 
 const ExecuteCase kExecuteCases[] = {
-    {"defaults", [](RegexMatcher& m) { return m.Execute("#引号a", "s"); }, true, true, true, "#引号a"},
-    {"case sensitive", [](RegexMatcher& m) { return m.Execute("a", "s", true); }, false, true, true, "a"},
-    {"single line, first match", [](RegexMatcher& m) { return m.Execute("a", "s", false, false, false); }, true, false,
-     false, "a"},
+    {"defaults", [](RegexMatcher& m) { return m.Execute("#引号a", "s"); }, true, true, true,
+     "#引号a"},
+    {"case sensitive", [](RegexMatcher& m) { return m.Execute("a", "s", true); }, false, true, true,
+     "a"},
+    {"single line, first match",
+     [](RegexMatcher& m) { return m.Execute("a", "s", false, false, false); }, true, false, false,
+     "a"},
     {"quote escapes asked",
-     [](RegexMatcher& m) { return m.Execute("=#引号地图#引号;", "s", false, true, true, true); }, true, true, true,
-     "=\"地图\";"},
+     [](RegexMatcher& m) { return m.Execute("=#引号地图#引号;", "s", false, true, true, true); },
+     true, true, true, "=\"地图\";"},
     {"quote escapes not asked",
-     [](RegexMatcher& m) { return m.Execute("=#引号地图#引号;", "s", false, true, true, false); }, true, true, true,
-     "=#引号地图#引号;"},
+     [](RegexMatcher& m) { return m.Execute("=#引号地图#引号;", "s", false, true, true, false); },
+     true, true, true, "=#引号地图#引号;"},
 };
 
 } // namespace
@@ -76,9 +82,12 @@ TEST(RegexMatcher, ExecuteWritesTheOptionsThenThePattern) {
         for (const SpyServer::Call& call : spy->calls)
             if (call.kind == MemberKind::PropertyPut)
                 written.push_back(call.member);
-        EXPECT_EQ(written, (std::vector<std::u16string>{u"IgnoreCase", u"Multiline", u"Global", u"Pattern"}));
-        auto flag = [&](const char16_t* name) { return spy->properties[name].type() == Variant::Type::Bool &&
-                                                       spy->properties[name].ToText() == "True"; };
+        EXPECT_EQ(written, (std::vector<std::u16string>{u"IgnoreCase", u"Multiline", u"Global",
+                                                        u"Pattern"}));
+        auto flag = [&](const char16_t* name) {
+            return spy->properties[name].type() == Variant::Type::Bool &&
+                   spy->properties[name].ToText() == "True";
+        };
         EXPECT_EQ(flag(u"IgnoreCase"), c.ignoreCase);
         EXPECT_EQ(flag(u"Multiline"), c.multiline);
         EXPECT_EQ(flag(u"Global"), c.global);
@@ -130,7 +139,8 @@ TEST(RegexMatcher, NumbersOutsideTheResultGiveTheEmptyText) {
     RegexMatcher matcher;
     ASSERT_TRUE(matcher.Execute("(a)(x)?", "a-a"));
     const TextCase cases[] = {
-        {1, 1, "a"}, {2, 1, "a"}, {0, 1, ""}, {-1, 1, ""}, {3, 1, ""}, {1, 0, ""}, {1, 3, ""}, {1, 2, ""},
+        {1, 1, "a"}, {2, 1, "a"}, {0, 1, ""}, {-1, 1, ""},
+        {3, 1, ""},  {1, 0, ""},  {1, 3, ""}, {1, 2, ""},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.match << "," << c.group);
@@ -179,10 +189,10 @@ TEST(RegexMatcher, PlacePatternReadsEveryPlaceOfAnAnswer) {
     ASSERT_TRUE(matcher.Execute(kPlacePattern, ReadFixture("two_places.json")));
     ASSERT_EQ(matcher.MatchCount(), 2);
     const std::vector<Text> expected[] = {
-        {"老北京炸酱面", "餐饮服务;中餐厅;中餐厅", ":\"050100\",", "东四北大街101号", ":\"116.417,39.927\",",
-         "010-64001234", "北京市", "北京市", "东城区"},
-        {"老舍\\\"茶馆\\\"", "餐饮服务;茶艺馆", ":\"050600\",", "前门西大街正阳市场3号楼", ":\"116.392,39.899\",",
-         "010-63036830;010-63021717", "北京市", "北京市", "西城区"},
+        {"老北京炸酱面", "餐饮服务;中餐厅;中餐厅", ":\"050100\",", "东四北大街101号",
+         ":\"116.417,39.927\",", "010-64001234", "北京市", "北京市", "东城区"},
+        {"老舍\\\"茶馆\\\"", "餐饮服务;茶艺馆", ":\"050600\",", "前门西大街正阳市场3号楼",
+         ":\"116.392,39.899\",", "010-63036830;010-63021717", "北京市", "北京市", "西城区"},
     };
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
@@ -200,6 +210,43 @@ TEST(RegexMatcher, BacktrackingSubjectEndsWithAPlainResult) {
     RegexMatcher matcher;
     matcher.Execute(kPlacePattern, subject);
     EXPECT_EQ(matcher.MatchCount(), 0);
+}
+
+// Forms that the object's language lacks fail as a pattern that does not compile fails.
+TEST(RegexMatcher, FormsOutsideTheLanguageFailAsABadPattern) {
+    const Text refused[] = {
+        "(?<=a)b",  "(?<!a)b", "(?<n>a)", "(?P<n>a)",  "(?'n'a)", "(?i)a",       "(?i:a)",
+        "a++",      "a?+",     "a{1,2}+", "(?>a)",     "(?#c)a",  "(?|(a)|(b))", "(*FAIL)",
+        "a(*SKIP)", "(?R)",    "(a)(?1)", "(?(1)a|b)", "(?)",     "*a",          "a|?",
+        "^*",       "$+",      "\\b?",    "a{1}{2}",   "a**",     "a*??",        "a{2,1}",
+        "[b-a]",    "(a",      "a)",      "[a",        "a\\",
+    };
+    for (const Text& pattern : refused) {
+        SCOPED_TRACE(pattern);
+        RegexMatcher matcher;
+        EXPECT_FALSE(matcher.Execute(pattern, "ab a(?)b"));
+        EXPECT_EQ(ComObject::LastErrorText(), "发现异常");
+        EXPECT_EQ(matcher.MatchCount(), 0);
+        EXPECT_EQ(matcher.Pattern(), pattern);
+    }
+}
+
+TEST(RegexMatcher, AnEngineLimitFailsTheExecuteInsteadOfShorteningTheList) {
+    // Two matches stand before the run where the pattern backtracks without end.
+    const Text endless = "(a|aa)*c";
+    RegexMatcher matcher;
+    EXPECT_FALSE(matcher.Execute(endless, "ac ac " + Text(40, 'a') + "bc"));
+    EXPECT_EQ(matcher.MatchCount(), 0);
+    EXPECT_EQ(matcher.Pattern(), endless);
+
+    // A long repetition only needs room, and gets it.
+    Text repeated;
+    for (int i = 0; i < 100'000; ++i)
+        repeated += "ab";
+    ASSERT_TRUE(matcher.Execute("(a|b)*c", repeated + "c"));
+    ASSERT_EQ(matcher.MatchCount(), 1);
+    EXPECT_EQ(matcher.MatchText(1).size(), 200'001u);
+    EXPECT_EQ(matcher.SubMatchText(1, 1), "b");
 }
 
 TEST(RegexMatcher, EachMatcherAndEachCopyInitialisesComOnce) {
