@@ -6,11 +6,11 @@
 #include <string>
 
 class ProgramProcess {
-public:
+  public:
     // `prefix` runs the program through another one (e.g. to change its user).
     explicit ProgramProcess(const std::string& display,
                             const QString& program = QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"),
-                            const QStringList& prefix = {});
+                            const QStringList& prefix = {}, const QStringList& arguments = {});
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
@@ -19,6 +19,6 @@ public:
     int WaitForExit();
     bool Running() const { return process_.state() == QProcess::Running; }
 
-private:
+  private:
     QProcess process_;
 };
