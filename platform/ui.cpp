@@ -11,11 +11,11 @@
 #include <QScreen>
 #include <QThread>
 #include <QTreeWidget>
-#include <QWindow>
 #include <unistd.h>
 
 #include "platform/application.h"
 #include "platform/codepage.h"
+#include "platform/frame_placement.h"
 #include "platform/runtime.h"
 #include "platform/webkit.h"
 
@@ -166,7 +166,11 @@ class EditBox : public QLineEdit {
 class LoadedWindow : public QWidget {
   public:
     explicit LoadedWindow(const WindowTemplate& t)
-        : name(t.name), escCloses(t.escCloses), outerSize(t.width, t.height) {
+        : name(t.name), escCloses(t.escCloses), placement(this, !t.resizable, [this] {
+              // The window system moved it: the user, the window manager, another client.
+              if (eventsStarted_ && !destroying_)
+                  runtime::RaiseEvent(name, {}, kEventMoved);
+          }) {
         Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                 Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
         if (t.minimizeButton)
@@ -176,104 +180,29 @@ class LoadedWindow : public QWidget {
         setWindowFlags(flags);
         setAttribute(Qt::WA_DeleteOnClose, false);
         setWindowTitle(ToQString(t.caption));
-        if (t.resizable)
-            resize(outerSize);
-        else
-            setFixedSize(outerSize);
         SetColours(this, t.background, std::nullopt);
     }
 
     // Moves the frame's top-left corner and reports the move before returning.
     void MoveFrameTo(QPoint position) {
-        placed_ = position;
-        move(position);
-        ReportMove(position);
-    }
-
-    // Where the window is created, before it is shown; no event.
-    void PlaceFrameAt(QPoint position) {
-        placed_ = position;
-        move(position);
-    }
-
-    QPoint FramePosition() const { return pendingPosition_.value_or(frameGeometry().topLeft()); }
-    QSize FrameSize() const { return frameGeometry().size(); }
-
-    void StartEvents() {
-        eventsStarted_ = true;
-        reported_ = frameGeometry().topLeft();
-    }
-
-    Text name;
-    bool escCloses;
-    QSize outerSize;
-    std::vector<LoadedControl> controls;
-
-  protected:
-    void moveEvent(QMoveEvent* event) override {
-        QWidget::moveEvent(event);
-        QPoint now = frameGeometry().topLeft();
-        if (pendingPosition_ && *pendingPosition_ == now)
-            pendingPosition_.reset();
-        if (eventsStarted_ && !pendingPosition_ && now != reported_) {
-            placed_ = now;
-            ReportMove(now);
-        }
-    }
-
-    bool event(QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::Paint:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowActivate:
-            if (!frameAdopted_ && !adoptQueued_) {
-                adoptQueued_ = true;
-                QMetaObject::invokeMethod(
-                    this, [this] { AdoptFrame(); }, Qt::QueuedConnection);
-            }
-            break;
-        default:
-            break;
-        }
-        return QWidget::event(event);
-    }
-
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    void ReportMove(QPoint position) {
-        if (position != frameGeometry().topLeft())
-            pendingPosition_ = position; // the window system confirms the move later
-        reported_ = position;
+        placement.MoveTo(position);
         runtime::RaiseEvent(name, {}, kEventMoved);
     }
 
-    // Sizes and positions are outer ones. A window manager's frame is known only once it has
-    // framed the shown window: the client area then gives way to it, and the frame goes where
-    // the window was placed, which reports a move (and docks what follows this window).
-    void AdoptFrame() {
-        adoptQueued_ = false;
-        QWindow* handle = windowHandle();
-        QMargins frame = handle ? handle->frameMargins() : QMargins();
-        if (frameAdopted_ || frame.isNull() || destroying_)
-            return;
-        frameAdopted_ = true;
-        QSize client =
-            outerSize - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-        if (minimumSize() == maximumSize())
-            setFixedSize(client);
-        if (placed_ && frameGeometry().topLeft() != *placed_)
-            MoveFrameTo(*placed_);
-    }
+    void StartEvents() { eventsStarted_ = true; }
 
+    Text name;
+    bool escCloses;
+    // Sizes and positions are outer ones, the frame included.
+    FramePlacement placement;
+    std::vector<LoadedControl> controls;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
     bool eventsStarted_ = false;
     bool destroying_ = false;
-    bool frameAdopted_ = false;
-    bool adoptQueued_ = false;
-    QPoint reported_;
-    std::optional<QPoint> placed_;
-    std::optional<QPoint> pendingPosition_;
     friend void DestroyLoadedWindow(LoadedWindow*);
 };
 
@@ -576,8 +505,8 @@ bool LoadWindow(const Text& name, const Text& /*parent*/, bool /*modal*/) {
     if (!window)
         return false;
     QRect screen = ScreenGeometry();
-    window->PlaceFrameAt({screen.x() + (screen.width() - t->width) / 2,
-                          screen.y() + (screen.height() - t->height) / 2});
+    window->placement.Place({screen.x() + (screen.width() - t->width) / 2,
+                             screen.y() + (screen.height() - t->height) / 2, t->width, t->height});
     State().loaded.emplace_back(window);
     window->show();
     window->StartEvents();
@@ -672,15 +601,16 @@ int GetScreenHeight() {
 namespace {
 
 PropertyValue ReadWindowProperty(LoadedWindow* window, int index) {
+    QRect outer = window->placement.Outer();
     switch (index) {
     case kPropLeft:
-        return window->FramePosition().x();
+        return outer.x();
     case kPropTop:
-        return window->FramePosition().y();
+        return outer.y();
     case kPropWidth:
-        return window->FrameSize().width();
+        return outer.width();
     case kPropHeight:
-        return window->FrameSize().height();
+        return outer.height();
     case kPropVisible:
         return window->isVisible();
     case kPropDisabled:
@@ -693,23 +623,20 @@ PropertyValue ReadWindowProperty(LoadedWindow* window, int index) {
 }
 
 bool WriteWindowProperty(LoadedWindow* window, int index, const PropertyValue& value) {
-    QPoint at = window->FramePosition();
+    QRect outer = window->placement.Outer();
     switch (index) {
     case kPropLeft:
-        window->MoveFrameTo({value.ToInt(), at.y()});
+        window->MoveFrameTo({value.ToInt(), outer.y()});
         return true;
     case kPropTop:
-        window->MoveFrameTo({at.x(), value.ToInt()});
+        window->MoveFrameTo({outer.x(), value.ToInt()});
         return true;
     case kPropWidth:
-    case kPropHeight: {
-        QSize outer = window->outerSize;
-        (index == kPropWidth ? outer.rwidth() : outer.rheight()) = value.ToInt();
-        QSize frame = window->frameGeometry().size() - window->size();
-        window->outerSize = outer;
-        window->setFixedSize(outer - frame);
+        window->placement.Resize({value.ToInt(), outer.height()});
         return true;
-    }
+    case kPropHeight:
+        window->placement.Resize({outer.width(), value.ToInt()});
+        return true;
     case kPropVisible:
         window->setVisible(value.ToBool());
         return true;

@@ -19,51 +19,20 @@
 
 #include "platform/runtime.h"
 #include "platform/win32.h"
+#include "platform/x11_connection.h"
 
 namespace {
 
-// An xcb reply or error, freed with the holder.
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using XcbPtr = std::unique_ptr<T, FreeDeleter>;
-
-// Waits for the reply to a request; an error (no such window) is freed and gives nullptr.
-template <typename Reply, typename Cookie>
-XcbPtr<Reply> Fetch(xcb_connection_t* c, Cookie cookie,
-                    Reply* (*replyOf)(xcb_connection_t*, Cookie, xcb_generic_error_t**)) {
-    xcb_generic_error_t* error = nullptr;
-    XcbPtr<Reply> reply(replyOf(c, cookie, &error));
-    std::free(error);
-    return reply;
-}
-
-xcb_connection_t* Connection() {
-    if (!qApp)
-        return nullptr;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+using x11::Atom;
+using x11::Connection;
+using x11::Fetch;
+template <typename T> using XcbPtr = x11::Reply<T>;
 
 std::vector<xcb_window_t> Roots(xcb_connection_t* c) {
     std::vector<xcb_window_t> roots;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
         roots.push_back(it.data->root);
     return roots;
-}
-
-// Atoms live as long as the server; each name is asked for once.
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    static std::map<std::string, xcb_atom_t> known;
-    if (auto it = known.find(name); it != known.end())
-        return it->second;
-    auto reply =
-        Fetch(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-              xcb_intern_atom_reply);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    known[name] = reply->atom;
-    return reply->atom;
 }
 
 // Window ids leave the top three bits clear; anything else is no window of the display.

@@ -11,7 +11,7 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev
   libjs-leaflet
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth openbox fonts-wqy-zenhei python3
+  xvfb xauth openbox metacity xfwm4 fonts-wqy-zenhei python3
 )
 
 missing=()

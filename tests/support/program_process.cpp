@@ -1,17 +1,17 @@
 #include "tests/support/program_process.h"
 
 ProgramProcess::ProgramProcess(const std::string& display, const QString& program,
-                               const QStringList& prefix) {
+                               const QStringList& prefix, const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (prefix.isEmpty()) {
-        process_.start(program, {});
+        process_.start(program, arguments);
     } else {
         QStringList args = prefix.mid(1);
-        args << program;
+        args << program << arguments;
         process_.start(prefix.first(), args);
     }
     process_.waitForStarted();

@@ -10,7 +10,7 @@ class ProgramProcess {
     // `prefix` runs the program through another one (e.g. to change its user).
     explicit ProgramProcess(const std::string& display,
                             const QString& program = QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"),
-                            const QStringList& prefix = {});
+                            const QStringList& prefix = {}, const QStringList& arguments = {});
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;

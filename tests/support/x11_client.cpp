@@ -48,7 +48,9 @@ X11Client::~X11Client() {
     delete impl_;
 }
 
-bool X11Client::connected() const { return impl_->connection != nullptr; }
+bool X11Client::connected() const {
+    return impl_->connection != nullptr;
+}
 
 std::vector<std::uint32_t> X11Client::TopLevels() {
     std::vector<std::uint32_t> windows;
@@ -63,7 +65,8 @@ std::vector<std::uint32_t> X11Client::TopLevels() {
 }
 
 std::string X11Client::Title(std::uint32_t window) {
-    std::string title = impl_->Property(window, impl_->Atom("_NET_WM_NAME"), impl_->Atom("UTF8_STRING"));
+    std::string title =
+        impl_->Property(window, impl_->Atom("_NET_WM_NAME"), impl_->Atom("UTF8_STRING"));
     return title.empty() ? impl_->Property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : title;
 }
 
@@ -107,33 +110,81 @@ QRect X11Client::GeometryOf(const std::string& utf8Title) {
     return window ? Geometry(*window) : QRect();
 }
 
-QRect X11Client::FrameGeometryOf(const std::string& utf8Title) {
+std::optional<std::uint32_t> X11Client::ClientWindow(const std::string& utf8Title) {
     // Frames nest the client a level or two down.
-    std::function<bool(std::uint32_t, int)> holds = [&](std::uint32_t window, int depth) {
-        if (Title(window) == utf8Title)
-            return true;
+    std::function<std::optional<std::uint32_t>(std::uint32_t, int)> find =
+        [&](std::uint32_t window, int depth) -> std::optional<std::uint32_t> {
+        if (IsMapped(window) && Title(window) == utf8Title)
+            return window;
         if (depth == 0)
-            return false;
-        auto reply = xcb_query_tree_reply(impl_->connection, xcb_query_tree(impl_->connection, window), nullptr);
+            return std::nullopt;
+        auto reply = xcb_query_tree_reply(impl_->connection,
+                                          xcb_query_tree(impl_->connection, window), nullptr);
         if (!reply)
-            return false;
+            return std::nullopt;
         std::vector<xcb_window_t> children(xcb_query_tree_children(reply),
-                                           xcb_query_tree_children(reply) + xcb_query_tree_children_length(reply));
+                                           xcb_query_tree_children(reply) +
+                                               xcb_query_tree_children_length(reply));
         std::free(reply);
         for (xcb_window_t child : children)
-            if (holds(child, depth - 1))
-                return true;
-        return false;
+            if (auto found = find(child, depth - 1))
+                return found;
+        return std::nullopt;
     };
-    for (std::uint32_t frame : TopLevels())
-        if (IsMapped(frame) && holds(frame, 2))
-            return Geometry(frame);
-    return {};
+    return find(impl_->root, 3);
+}
+
+QRect X11Client::OuterGeometryOf(const std::string& utf8Title) {
+    auto window = ClientWindow(utf8Title);
+    if (!window)
+        return {};
+    QRect outer = Geometry(*window);
+    auto reply = xcb_get_property_reply(impl_->connection,
+                                        xcb_get_property(impl_->connection, 0, *window,
+                                                         impl_->Atom("_NET_FRAME_EXTENTS"),
+                                                         XCB_ATOM_CARDINAL, 0, 4),
+                                        nullptr);
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        // left, right, top, bottom
+        auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        outer.adjust(-static_cast<int>(e[0]), -static_cast<int>(e[2]), static_cast<int>(e[1]),
+                     static_cast<int>(e[3]));
+    }
+    std::free(reply);
+    return outer;
+}
+
+bool X11Client::HasWindowManager() {
+    auto reply = xcb_get_property_reply(impl_->connection,
+                                        xcb_get_property(impl_->connection, 0, impl_->root,
+                                                         impl_->Atom("_NET_SUPPORTING_WM_CHECK"),
+                                                         XCB_ATOM_WINDOW, 0, 1),
+                                        nullptr);
+    bool running = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4;
+    std::free(reply);
+    return running;
 }
 
 void X11Client::Move(std::uint32_t window, int x, int y) {
     const std::uint32_t values[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
-    xcb_configure_window(impl_->connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_configure_window(impl_->connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         values);
+    xcb_flush(impl_->connection);
+}
+
+void X11Client::MoveFrame(std::uint32_t window, int x, int y) {
+    constexpr std::uint32_t kNorthWest = 1, kX = 1u << 8, kY = 1u << 9, kFromPager = 2u << 12;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = impl_->Atom("_NET_MOVERESIZE_WINDOW");
+    event.data.data32[0] = kNorthWest | kX | kY | kFromPager;
+    event.data.data32[1] = static_cast<std::uint32_t>(x);
+    event.data.data32[2] = static_cast<std::uint32_t>(y);
+    xcb_send_event(impl_->connection, 0, impl_->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
     xcb_flush(impl_->connection);
 }
 
@@ -141,7 +192,9 @@ void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
     xcb_connection_t* c = impl_->connection;
     const xcb_setup_t* setup = xcb_get_setup(c);
     auto mapping = xcb_get_keyboard_mapping_reply(
-        c, xcb_get_keyboard_mapping(c, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1),
+        c,
+        xcb_get_keyboard_mapping(c, setup->min_keycode,
+                                 setup->max_keycode - setup->min_keycode + 1),
         nullptr);
     if (!mapping)
         return;
@@ -159,4 +212,13 @@ void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
     xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
+}
+
+void X11Client::ClickAt(int x, int y) {
+    xcb_connection_t* c = impl_->connection;
+    xcb_warp_pointer(c, XCB_NONE, impl_->root, 0, 0, 0, 0, static_cast<std::int16_t>(x),
+                     static_cast<std::int16_t>(y));
+    for (std::uint8_t type : {std::uint8_t{XCB_BUTTON_PRESS}, std::uint8_t{XCB_BUTTON_RELEASE}})
+        xcb_test_fake_input(c, type, 1, XCB_CURRENT_TIME, impl_->root, 0, 0, 0);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }

@@ -11,10 +11,12 @@
 #include <vector>
 
 // Window titles on X11 are UTF-8, whatever the execution character set of the test.
-inline std::string Utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+inline std::string Utf8(std::u8string_view text) {
+    return std::string(text.begin(), text.end());
+}
 
 class X11Client {
-public:
+  public:
     explicit X11Client(const std::string& display);
     ~X11Client();
     X11Client(const X11Client&) = delete;
@@ -34,14 +36,23 @@ public:
     // replace a window's X window (a browser view switches it to GPU-style composition), so
     // tests that wait look windows up by title each time.
     QRect GeometryOf(const std::string& utf8Title);
-    // Under a window manager: the frame (the root's child) that holds the client window with
-    // that title, its position and size; empty when there is none.
-    QRect FrameGeometryOf(const std::string& utf8Title);
+    // The mapped client window with that title, a top-level or framed by a window manager.
+    std::optional<std::uint32_t> ClientWindow(const std::string& utf8Title);
+    // The client's rectangle grown by the frame the window manager says it drew around it
+    // (_NET_FRAME_EXTENTS): the outer rectangle; empty when there is no such window.
+    QRect OuterGeometryOf(const std::string& utf8Title);
+    // Whether a window manager runs on the screen (it names its check window on the root).
+    bool HasWindowManager();
     void Move(std::uint32_t window, int x, int y);
+    // Asks the window manager to move a client's frame there, as a pager does
+    // (_NET_MOVERESIZE_WINDOW, the frame's top-left corner).
+    void MoveFrame(std::uint32_t window, int x, int y);
     // Focuses the window, then presses and releases the key through the XTest extension.
     void PressKey(std::uint32_t window, std::uint32_t keysym);
+    // Moves the pointer to a screen position, then presses and releases the left button there.
+    void ClickAt(int x, int y);
 
-private:
+  private:
     struct Impl;
     Impl* impl_;
 };
