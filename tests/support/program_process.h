@@ -4,13 +4,17 @@
 #include <QProcess>
 #include <QStringList>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ProgramProcess {
-public:
-    // `prefix` runs the program through another one (e.g. to change its user).
+  public:
+    // `prefix` runs the program through another one (e.g. to change its user); `environment`
+    // adds or replaces variables of the test's own.
     explicit ProgramProcess(const std::string& display,
                             const QString& program = QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"),
-                            const QStringList& prefix = {});
+                            const QStringList& prefix = {},
+                            const std::vector<std::pair<QString, QString>>& environment = {});
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
@@ -19,6 +23,6 @@ public:
     int WaitForExit();
     bool Running() const { return process_.state() == QProcess::Running; }
 
-private:
+  private:
     QProcess process_;
 };

@@ -2,6 +2,7 @@
 // A connection of the test's own to an X server: finds, inspects, moves and types into windows of
 // any process, the way a window manager or the user would.
 
+#include <QImage>
 #include <QRect>
 #include <chrono>
 #include <cstdint>
@@ -11,10 +12,12 @@
 #include <vector>
 
 // Window titles on X11 are UTF-8, whatever the execution character set of the test.
-inline std::string Utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+inline std::string Utf8(std::u8string_view text) {
+    return std::string(text.begin(), text.end());
+}
 
 class X11Client {
-public:
+  public:
     explicit X11Client(const std::string& display);
     ~X11Client();
     X11Client(const X11Client&) = delete;
@@ -40,8 +43,18 @@ public:
     void Move(std::uint32_t window, int x, int y);
     // Focuses the window, then presses and releases the key through the XTest extension.
     void PressKey(std::uint32_t window, std::uint32_t keysym);
+    // One half of a key stroke through XTest, to whichever window has the focus then.
+    void KeyDown(std::uint32_t keysym);
+    void KeyUp(std::uint32_t keysym);
+    // Moves the real pointer to a point of the root and waits until the server has done it.
+    void MovePointer(int x, int y);
+    // Presses and releases the left button through XTest, where the pointer is.
+    void Click();
+    // The root's pixels in that rectangle, as the screen shows them now; null when the rectangle
+    // is not wholly on the screen.
+    QImage Grab(const QRect& area);
 
-private:
+  private:
     struct Impl;
     Impl* impl_;
 };

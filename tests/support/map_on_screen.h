@@ -1,0 +1,22 @@
+#pragma once
+// The map window as the screen shows it, read from the X server's pixels the way a user sees it:
+// where its browser view lies, whether the map page is drawn, where the red marker stands.
+
+#include <QPoint>
+#include <QRect>
+
+#include "tests/support/x11_client.h"
+
+// The browser view of the mapped window titled "地图" on the root, in the screen's pixels
+// (`scale` of them per pixel of the program); empty when there is no such window.
+QRect MapViewOnScreen(X11Client& x, double scale = 1);
+
+// Whether the map page's zoom control is drawn in the view: its white button with a dark "+"
+// over the map's grey ground. A view not yet drawn (white or black) does not count.
+bool ZoomControlShows(X11Client& x, const QRect& view, double scale = 1);
+
+// The bounding rectangle of the marker's pure red pixels in the view; empty when none shows.
+QRect MarkerOnScreen(X11Client& x, const QRect& view);
+
+// Moves the real pointer there and clicks the left button, through the X server.
+void ClickOnScreen(X11Client& x, QPoint at);
