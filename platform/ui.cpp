@@ -369,6 +369,9 @@ QObject* BuildControl(LoadedWindow* window, const ControlTemplate& t) {
     case ComponentKind::Label: {
         auto* label = new QLabel(ToQString(t.text), window);
         label->setFrameShape(QFrame::NoFrame);
+        // A static text takes no presses: they go on to whatever lies beneath it (the map under
+        // the marker).
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget = label;
         break;
     }
