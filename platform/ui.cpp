@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 
 #include "platform/application.h"
 #include "platform/codepage.h"
+#include "platform/report_list.h"
 #include "platform/runtime.h"
 #include "platform/webkit.h"
 
@@ -375,34 +375,9 @@ QObject* BuildControl(LoadedWindow* window, const ControlTemplate& t) {
         widget = label;
         break;
     }
-    case ComponentKind::ListView: {
-        auto* list = new QTreeWidget(window);
-        list->setRootIsDecorated(false);
-        list->setItemsExpandable(false);
-        list->setUniformRowHeights(true);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setSortingEnabled(false);
-        list->setColumnCount(static_cast<int>(t.columns.size()));
-        auto* header = new QTreeWidgetItem;
-        for (std::size_t i = 0; i < t.columns.size(); ++i) {
-            const auto& column = t.columns[i];
-            int c = static_cast<int>(i);
-            header->setText(c, ToQString(column.header));
-            Qt::Alignment align = column.align == ColumnAlign::Right    ? Qt::AlignRight
-                                  : column.align == ColumnAlign::Center ? Qt::AlignHCenter
-                                                                        : Qt::AlignLeft;
-            header->setTextAlignment(c, align | Qt::AlignVCenter);
-        }
-        list->setHeaderItem(header);
-        list->header()->setStretchLastSection(false);
-        list->header()->setSectionsMovable(false);
-        list->header()->setSectionsClickable(false);
-        for (std::size_t i = 0; i < t.columns.size(); ++i)
-            list->setColumnWidth(static_cast<int>(i), t.columns[i].width);
-        widget = list;
+    case ComponentKind::ListView:
+        widget = CreateReportList(window, t.columns);
         break;
-    }
     case ComponentKind::WebKit:
         widget = CreateWebKitComponent(window, window->name, t.name);
         if (!widget)
