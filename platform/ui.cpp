@@ -847,6 +847,8 @@ int GetItemCount(const ComponentRef& ref) {
 
 int ProgramStart(int argc, char** argv, WindowTemplates templates, const Text& startWindow,
                  const std::function<int()>& init) {
+    if (!ChooseWindowSystem())
+        return 1;
     RuntimeApplication application(argc, argv);
     InstallWindowTemplates(std::move(templates));
     if (init)

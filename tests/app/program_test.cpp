@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,4 +98,74 @@ TEST(Program, WithoutAnEngineFileTheMapWindowDoesNotOpen) {
     EXPECT_FALSE(x.WaitForWindow(kMapTitle, std::chrono::seconds(1)));
     EXPECT_TRUE(running.Running());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("miniblink_4949_x32.dll"))));
+}
+
+// Without an X display to use the program says so in one plain line and ends with 1; it names the
+// variable the user sets.
+TEST(Program, WithoutAnXDisplayItSaysSoInOneLineAndEndsWithOne) {
+    struct Case {
+        const char* what;
+        const char* display; // nullptr: unset
+        const char* wayland;
+    } cases[] = {{"no display", nullptr, nullptr},
+                 {"a Wayland session without X", nullptr, "wayland-0"},
+                 {"a display with no server", ":9876", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            env.remove(QString::fromLatin1(name));
+        if (c.display)
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        if (c.wayland)
+            env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.wayland));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"), {});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        QByteArray said = program.readAllStandardError();
+        EXPECT_TRUE(said.endsWith('\n') && said.count('\n') == 1) << said.toStdString();
+        EXPECT_TRUE(said.contains("X display") && said.contains("DISPLAY")) << said.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
+}
+
+// On a Wayland session (a compositor of its own, headless Weston) the windows still open on X,
+// through XWayland as the desktop has it: the window finder and the marker work on X windows.
+TEST(Program, OnAWaylandSessionTheWindowsOpenOnX) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess compositor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    compositor.setProcessEnvironment(env);
+    compositor.setStandardOutputFile(QProcess::nullDevice());
+    compositor.setStandardErrorFile(QProcess::nullDevice());
+    compositor.start(QStringLiteral("weston"),
+                     {QStringLiteral("--backend=headless-backend.so"),
+                      QStringLiteral("--socket=wayland-loxtra"), QStringLiteral("--idle-time=0")});
+    ASSERT_TRUE(compositor.waitForStarted(10000)) << "weston did not start";
+    ASSERT_TRUE(WaitUntil([&] {
+        return QFile::exists(runtime.filePath(QStringLiteral("wayland-loxtra")));
+    })) << "weston offers no socket";
+
+    X11Client x(getenv("DISPLAY"));
+    {
+        ProgramProcess program(
+            getenv("DISPLAY"), QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"), {},
+            {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-loxtra")},
+             {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()},
+             {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
+             {QStringLiteral("QT_QPA_PLATFORM"), QString()}});
+        EXPECT_TRUE(x.WaitForWindow(kMainTitle, kWait));
+        EXPECT_TRUE(x.WaitForWindow(kMapTitle, kWait));
+    }
+    compositor.terminate();
+    if (!compositor.waitForFinished(10000))
+        compositor.kill();
 }

@@ -10,7 +10,7 @@
 class ProgramProcess {
   public:
     // `prefix` runs the program through another one (e.g. to change its user); `environment`
-    // adds or replaces variables of the test's own.
+    // adds or replaces variables of the test's own, and takes away those given an empty value.
     explicit ProgramProcess(const std::string& display,
                             const QString& program = QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"),
                             const QStringList& prefix = {},
