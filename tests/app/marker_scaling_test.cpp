@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/gui.h"
-#include "tests/support/map_on_screen.h"
+#include "tests/support/program_on_screen.h"
 #include "tests/support/program_process.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/xvfb_server.h"

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +14,8 @@
 #include "app/engine_library.h"
 #include "platform/files.h"
 #include "tests/support/gui.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/program_on_screen.h"
 #include "tests/support/program_process.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"
@@ -70,6 +73,44 @@ TEST(Program, WritesTheEngineFileAtEveryStart) {
     struct stat info {};
     ASSERT_EQ(stat(engine.c_str(), &info), 0);
     EXPECT_GT(info.st_mtim.tv_sec, 1000000000);
+}
+
+// A program folder whose name holds what means something in an address ("#", "?", "%", a space)
+// and Chinese characters: the map page still loads from it, and a click on the map chooses the
+// point that the search then sends.
+TEST(Program, FromAFolderWithAnAwkwardNameTheMapLoadsAndAClickChoosesThePoint) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const std::filesystem::path folder =
+        base.filePath(QStringLiteral(u"地图 #1?%25 测试")).toStdString();
+    const std::filesystem::path build = LOXTRA_BUILD_DIR;
+    std::filesystem::create_directory(folder);
+    for (const char* name : {"loxtra", "ditu.html", "leaflet"})
+        std::filesystem::copy(build / name, folder / name,
+                              std::filesystem::copy_options::recursive);
+
+    HttpTestServer server;
+    server.SetAnswer("/v3/place/around", HttpAnswer::Fixture("search", "two_places.json"));
+    X11Client x(getenv("DISPLAY"));
+    ProgramProcess program(
+        getenv("DISPLAY"), QString::fromStdString((folder / "loxtra").string()), {},
+        {{QStringLiteral("LOXTRA_PLACE_SERVICE"), QString::fromStdString(server.BaseUrl())},
+         {QStringLiteral("LOXTRA_PLACE_KEY"), QStringLiteral("0123456789abcdef0123456789abcdef")},
+         {QStringLiteral("LOXTRA_MAP_PAGE"), QString()}});
+    QRect view;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            view = MapViewOnScreen(x);
+            return !view.isEmpty() && ZoomControlShows(x, view);
+        },
+        kWait))
+        << "the map page did not load";
+    ClickOnScreen(x, view.center());
+    Pump(std::chrono::milliseconds(500));
+    ClickOnScreen(x, MainWindowPointOnScreen(x, {375, 25})); // "查询"
+    ASSERT_TRUE(server.WaitForRequests(1)) << "no search went out";
+    std::string query = server.Requests().front().Query();
+    EXPECT_NE(query.find("&location=1"), std::string::npos) << query;
 }
 
 // A program directory that cannot be written and holds no engine file: the browser kit says so,

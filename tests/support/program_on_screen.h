@@ -1,6 +1,7 @@
 #pragma once
-// The map window as the screen shows it, read from the X server's pixels the way a user sees it:
-// where its browser view lies, whether the map page is drawn, where the red marker stands.
+// The program's windows as the screen shows them, read from the X server the way a user sees
+// them: where the map's browser view lies, whether the map page is drawn, where the red marker
+// stands, where the main window's buttons are.
 
 #include <QPoint>
 #include <QRect>
@@ -17,6 +18,11 @@ bool ZoomControlShows(X11Client& x, const QRect& view, double scale = 1);
 
 // The bounding rectangle of the marker's pure red pixels in the view; empty when none shows.
 QRect MarkerOnScreen(X11Client& x, const QRect& view);
+
+// A point of the client area of the mapped window titled "Loxtra" (in the program's pixels) on
+// the root; null when there is no such window. Without a window manager the client area starts
+// at the window's origin.
+QPoint MainWindowPointOnScreen(X11Client& x, QPoint client, double scale = 1);
 
 // Moves the real pointer there and clicks the left button, through the X server.
 void ClickOnScreen(X11Client& x, QPoint at);

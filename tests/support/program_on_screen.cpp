@@ -1,4 +1,4 @@
-#include "tests/support/map_on_screen.h"
+#include "tests/support/program_on_screen.h"
 
 #include <QColor>
 #include <QImage>
@@ -54,6 +54,11 @@ QRect MarkerOnScreen(X11Client& x, const QRect& view) {
                 found |= QRect(px, py, 1, 1);
         }
     return found.translated(view.topLeft());
+}
+
+QPoint MainWindowPointOnScreen(X11Client& x, QPoint client, double scale) {
+    QRect geometry = x.GeometryOf("Loxtra");
+    return geometry.isEmpty() ? QPoint() : geometry.topLeft() + client * scale;
 }
 
 void ClickOnScreen(X11Client& x, QPoint at) {
