@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -48,8 +51,15 @@ bool ChooseWindowSystem() {
 }
 
 struct RuntimeApplication::Impl {
-    Impl(int& argc, char** argv) : app(argc, argv) {}
+    Impl(int& argc, char** argv) : app(argc, argv) {
+        // The toolkit's own texts (the save dialog, the message boxes' buttons) in the desktop's
+        // language; they stay English where Qt has no translation for it.
+        if (toolkit.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&toolkit);
+    }
     QApplication app;
+    QTranslator toolkit;
 };
 
 RuntimeApplication::RuntimeApplication(int& argc, char** argv) {

@@ -97,16 +97,7 @@ TEST(Program, FromAFolderWithAnAwkwardNameTheMapLoadsAndAClickChoosesThePoint) {
         {{QStringLiteral("LOXTRA_PLACE_SERVICE"), QString::fromStdString(server.BaseUrl())},
          {QStringLiteral("LOXTRA_PLACE_KEY"), QStringLiteral("0123456789abcdef0123456789abcdef")},
          {QStringLiteral("LOXTRA_MAP_PAGE"), QString()}});
-    QRect view;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            view = MapViewOnScreen(x);
-            return !view.isEmpty() && ZoomControlShows(x, view);
-        },
-        kWait))
-        << "the map page did not load";
-    ClickOnScreen(x, view.center());
-    Pump(std::chrono::milliseconds(500));
+    ASSERT_TRUE(ChoosePointOnMap(x, kWait)) << "the map page did not load";
     ClickOnScreen(x, MainWindowPointOnScreen(x, {375, 25})); // "查询"
     ASSERT_TRUE(server.WaitForRequests(1)) << "no search went out";
     std::string query = server.Requests().front().Query();

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QImage>
 
+#include "tests/support/gui.h"
+
 namespace {
 
 // The page's size in the program's pixels: the browser view fills the window's width and the
@@ -59,6 +61,22 @@ QRect MarkerOnScreen(X11Client& x, const QRect& view) {
 QPoint MainWindowPointOnScreen(X11Client& x, QPoint client, double scale) {
     QRect geometry = x.GeometryOf("Loxtra");
     return geometry.isEmpty() ? QPoint() : geometry.topLeft() + client * scale;
+}
+
+bool ChoosePointOnMap(X11Client& x, std::chrono::milliseconds timeout, double scale) {
+    QRect view;
+    bool drawn = WaitUntil(
+        [&] {
+            view = MapViewOnScreen(x, scale);
+            return !view.isEmpty() && ZoomControlShows(x, view, scale);
+        },
+        timeout);
+    if (drawn) {
+        ClickOnScreen(x, view.center());
+        // The page records the point as the click's release reaches it.
+        Pump(std::chrono::milliseconds(500));
+    }
+    return drawn;
 }
 
 void ClickOnScreen(X11Client& x, QPoint at) {

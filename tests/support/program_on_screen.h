@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <chrono>
 
 #include "tests/support/x11_client.h"
 
@@ -23,6 +24,10 @@ QRect MarkerOnScreen(X11Client& x, const QRect& view);
 // the root; null when there is no such window. Without a window manager the client area starts
 // at the window's origin.
 QPoint MainWindowPointOnScreen(X11Client& x, QPoint client, double scale = 1);
+
+// Waits until the map is drawn, then clicks its middle, as the user chooses a point; whether the
+// map was drawn in time.
+bool ChoosePointOnMap(X11Client& x, std::chrono::milliseconds timeout, double scale = 1);
 
 // Moves the real pointer there and clicks the left button, through the X server.
 void ClickOnScreen(X11Client& x, QPoint at);
