@@ -7,6 +7,7 @@
 #include "tests/support/http_test_server.h"
 #include "tests/support/program_on_screen.h"
 #include "tests/support/program_process.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/x11_client.h"
 
 namespace {
@@ -29,20 +30,19 @@ TEST_P(DesktopLanguage, TheSaveDialogIsTitledInIt) {
     HttpTestServer server;
     server.SetAnswer("/v3/place/around", HttpAnswer::Fixture("search", "two_places.json"));
     X11Client x(getenv("DISPLAY"));
-    ProgramProcess program(
-        getenv("DISPLAY"), QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"), {},
-        {{QStringLiteral("LANG"), QString::fromLatin1(language.lang)},
-         {QStringLiteral("LC_ALL"), QString()},
-         {QStringLiteral("LC_MESSAGES"), QString()},
-         {QStringLiteral("LANGUAGE"), QString()},
-         {QStringLiteral("LOXTRA_PLACE_SERVICE"), QString::fromStdString(server.BaseUrl())},
-         {QStringLiteral("LOXTRA_PLACE_KEY"), QStringLiteral("0123456789abcdef0123456789abcdef")},
-         {QStringLiteral("LOXTRA_MAP_PAGE"), QString()}});
+    ScopedEnvironment desktop({{"LANG", language.lang},
+                               {"LC_ALL", ""},
+                               {"LC_MESSAGES", ""},
+                               {"LANGUAGE", ""},
+                               {"LOXTRA_PLACE_SERVICE", server.BaseUrl()},
+                               {"LOXTRA_PLACE_KEY", "0123456789abcdef0123456789abcdef"},
+                               {"LOXTRA_MAP_PAGE", ""}});
+    ProgramProcess program(getenv("DISPLAY"));
     ASSERT_TRUE(ChoosePointOnMap(x, 30s)) << "the map was not drawn";
-    ClickOnScreen(x, MainWindowPointOnScreen(x, {375, 25})); // "查询"
+    ClickMainWindowAt(x, {375, 25}); // "查询"
     ASSERT_TRUE(server.WaitForRequests(1)) << "no search went out";
-    Pump(300ms); // the rows go in once the answer is read
-    ClickOnScreen(x, MainWindowPointOnScreen(x, {504, 25})); // "导出"
+    Pump(300ms);                     // the rows go in once the answer is read
+    ClickMainWindowAt(x, {504, 25}); // "导出"
     EXPECT_TRUE(x.WaitForWindow(Utf8(language.saveTitle), 20s));
 }
 

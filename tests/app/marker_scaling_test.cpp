@@ -8,6 +8,7 @@
 #include "tests/support/gui.h"
 #include "tests/support/program_on_screen.h"
 #include "tests/support/program_process.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/xvfb_server.h"
 
@@ -25,8 +26,8 @@ TEST_P(MarkerScaling, TheMarkerIsCentredOnEveryPress) {
                           .toStdString());
     ASSERT_FALSE(server.display().empty());
     X11Client x(server.display());
-    ProgramProcess program(server.display(), QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"), {},
-                           {{QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale)}});
+    ScopedEnvironment scaled({{"QT_SCALE_FACTOR", QString::number(scale).toStdString()}});
+    ProgramProcess program(server.display());
     QRect view;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -45,7 +46,7 @@ TEST_P(MarkerScaling, TheMarkerIsCentredOnEveryPress) {
         if (!view.contains(press))
             continue;
         SCOPED_TRACE(testing::Message() << "press at " << offset.x() << "," << offset.y());
-        ClickOnScreen(x, press);
+        x.ClickAt(press.x(), press.y());
         QRect marker;
         // Centred: the square's middle within one of the program's pixels of the pressed one.
         auto centred = [&] {

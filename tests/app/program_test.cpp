@@ -17,6 +17,7 @@
 #include "tests/support/http_test_server.h"
 #include "tests/support/program_on_screen.h"
 #include "tests/support/program_process.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"
 #include "tests/support/xvfb_server.h"
@@ -92,13 +93,12 @@ TEST(Program, FromAFolderWithAnAwkwardNameTheMapLoadsAndAClickChoosesThePoint) {
     HttpTestServer server;
     server.SetAnswer("/v3/place/around", HttpAnswer::Fixture("search", "two_places.json"));
     X11Client x(getenv("DISPLAY"));
-    ProgramProcess program(
-        getenv("DISPLAY"), QString::fromStdString((folder / "loxtra").string()), {},
-        {{QStringLiteral("LOXTRA_PLACE_SERVICE"), QString::fromStdString(server.BaseUrl())},
-         {QStringLiteral("LOXTRA_PLACE_KEY"), QStringLiteral("0123456789abcdef0123456789abcdef")},
-         {QStringLiteral("LOXTRA_MAP_PAGE"), QString()}});
+    ScopedEnvironment service({{"LOXTRA_PLACE_SERVICE", server.BaseUrl()},
+                               {"LOXTRA_PLACE_KEY", "0123456789abcdef0123456789abcdef"},
+                               {"LOXTRA_MAP_PAGE", ""}});
+    ProgramProcess program(getenv("DISPLAY"), QString::fromStdString((folder / "loxtra").string()));
     ASSERT_TRUE(ChoosePointOnMap(x, kWait)) << "the map page did not load";
-    ClickOnScreen(x, MainWindowPointOnScreen(x, {375, 25})); // "查询"
+    ClickMainWindowAt(x, {375, 25}); // "查询"
     ASSERT_TRUE(server.WaitForRequests(1)) << "no search went out";
     std::string query = server.Requests().front().Query();
     EXPECT_NE(query.find("&location=1"), std::string::npos) << query;
@@ -186,17 +186,19 @@ TEST(Program, OnAWaylandSessionTheWindowsOpenOnX) {
         return QFile::exists(runtime.filePath(QStringLiteral("wayland-loxtra")));
     })) << "weston offers no socket";
 
+    // As the desktop starts it: no platform named.
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-loxtra"));
+    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
     X11Client x(getenv("DISPLAY"));
-    {
-        ProgramProcess program(
-            getenv("DISPLAY"), QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"), {},
-            {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-loxtra")},
-             {QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()},
-             {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
-             {QStringLiteral("QT_QPA_PLATFORM"), QString()}});
-        EXPECT_TRUE(x.WaitForWindow(kMainTitle, kWait));
-        EXPECT_TRUE(x.WaitForWindow(kMapTitle, kWait));
-    }
+    EXPECT_TRUE(x.WaitForWindow(kMainTitle, kWait));
+    EXPECT_TRUE(x.WaitForWindow(kMapTitle, kWait));
+    program.kill();
+    program.waitForFinished(10000);
     compositor.terminate();
     if (!compositor.waitForFinished(10000))
         compositor.kill();

@@ -63,6 +63,11 @@ QPoint MainWindowPointOnScreen(X11Client& x, QPoint client, double scale) {
     return geometry.isEmpty() ? QPoint() : geometry.topLeft() + client * scale;
 }
 
+void ClickMainWindowAt(X11Client& x, QPoint client, double scale) {
+    QPoint at = MainWindowPointOnScreen(x, client, scale);
+    x.ClickAt(at.x(), at.y());
+}
+
 bool ChoosePointOnMap(X11Client& x, std::chrono::milliseconds timeout, double scale) {
     QRect view;
     bool drawn = WaitUntil(
@@ -72,14 +77,9 @@ bool ChoosePointOnMap(X11Client& x, std::chrono::milliseconds timeout, double sc
         },
         timeout);
     if (drawn) {
-        ClickOnScreen(x, view.center());
+        x.ClickAt(view.center().x(), view.center().y());
         // The page records the point as the click's release reaches it.
         Pump(std::chrono::milliseconds(500));
     }
     return drawn;
-}
-
-void ClickOnScreen(X11Client& x, QPoint at) {
-    x.MovePointer(at.x(), at.y());
-    x.Click();
 }

@@ -25,9 +25,9 @@ QRect MarkerOnScreen(X11Client& x, const QRect& view);
 // at the window's origin.
 QPoint MainWindowPointOnScreen(X11Client& x, QPoint client, double scale = 1);
 
+// Clicks that point of the main window's client area, as the user clicks its buttons.
+void ClickMainWindowAt(X11Client& x, QPoint client, double scale = 1);
+
 // Waits until the map is drawn, then clicks its middle, as the user chooses a point; whether the
 // map was drawn in time.
 bool ChoosePointOnMap(X11Client& x, std::chrono::milliseconds timeout, double scale = 1);
-
-// Moves the real pointer there and clicks the left button, through the X server.
-void ClickOnScreen(X11Client& x, QPoint at);

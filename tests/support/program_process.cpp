@@ -1,17 +1,10 @@
 #include "tests/support/program_process.h"
 
 ProgramProcess::ProgramProcess(const std::string& display, const QString& program,
-                               const QStringList& prefix,
-                               const std::vector<std::pair<QString, QString>>& environment) {
+                               const QStringList& prefix) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    for (const auto& [name, value] : environment) {
-        if (value.isEmpty())
-            env.remove(name);
-        else
-            env.insert(name, value);
-    }
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (prefix.isEmpty()) {

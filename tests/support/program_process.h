@@ -4,17 +4,13 @@
 #include <QProcess>
 #include <QStringList>
 #include <string>
-#include <utility>
-#include <vector>
 
 class ProgramProcess {
-  public:
-    // `prefix` runs the program through another one (e.g. to change its user); `environment`
-    // adds or replaces variables of the test's own, and takes away those given an empty value.
+public:
+    // `prefix` runs the program through another one (e.g. to change its user).
     explicit ProgramProcess(const std::string& display,
                             const QString& program = QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"),
-                            const QStringList& prefix = {},
-                            const std::vector<std::pair<QString, QString>>& environment = {});
+                            const QStringList& prefix = {});
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
@@ -23,6 +19,6 @@ class ProgramProcess {
     int WaitForExit();
     bool Running() const { return process_.state() == QProcess::Running; }
 
-  private:
+private:
     QProcess process_;
 };

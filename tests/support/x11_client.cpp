@@ -194,14 +194,9 @@ void X11Client::KeyUp(std::uint32_t keysym) {
         FakeInput(impl_->connection, XCB_KEY_RELEASE, code);
 }
 
-void X11Client::MovePointer(int x, int y) {
+void X11Client::ClickAt(int x, int y) {
     xcb_warp_pointer(impl_->connection, XCB_NONE, impl_->root, 0, 0, 0, 0,
                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
-    std::free(xcb_get_input_focus_reply(impl_->connection, xcb_get_input_focus(impl_->connection),
-                                        nullptr));
-}
-
-void X11Client::Click() {
     FakeInput(impl_->connection, XCB_BUTTON_PRESS, 1);
     FakeInput(impl_->connection, XCB_BUTTON_RELEASE, 1);
 }

@@ -33,9 +33,7 @@ class X11Client {
                                                std::chrono::milliseconds timeout);
     // Position on the root and size.
     QRect Geometry(std::uint32_t window);
-    // The same for the mapped top-level with that title now; empty when there is none. Qt may
-    // replace a window's X window (a browser view switches it to GPU-style composition), so
-    // tests that wait look windows up by title each time.
+    // The same for the mapped top-level with that title now; empty when there is none.
     QRect GeometryOf(const std::string& utf8Title);
     // Under a window manager: the frame (the root's child) that holds the client window with
     // that title, its position and size; empty when there is none.
@@ -46,10 +44,8 @@ class X11Client {
     // One half of a key stroke through XTest, to whichever window has the focus then.
     void KeyDown(std::uint32_t keysym);
     void KeyUp(std::uint32_t keysym);
-    // Moves the real pointer to a point of the root and waits until the server has done it.
-    void MovePointer(int x, int y);
-    // Presses and releases the left button through XTest, where the pointer is.
-    void Click();
+    // Moves the pointer to a screen position, then presses and releases the left button there.
+    void ClickAt(int x, int y);
     // The root's pixels in that rectangle, as the screen shows them now; null when the rectangle
     // is not wholly on the screen.
     QImage Grab(const QRect& area);
