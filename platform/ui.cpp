@@ -15,6 +15,7 @@
 
 #include "platform/application.h"
 #include "platform/codepage.h"
+#include "platform/pressed_keys.h"
 #include "platform/report_list.h"
 #include "platform/runtime.h"
 #include "platform/webkit.h"
@@ -150,17 +151,25 @@ class EditBox : public QLineEdit {
         : QLineEdit(parent), window_(std::move(window)), name_(std::move(name)) {}
 
   protected:
-    // Key repeat sends releases while the key is held; only the real release counts.
+    void keyPressEvent(QKeyEvent* event) override {
+        pressed_.Pressed(*event);
+        QLineEdit::keyPressEvent(event);
+    }
     void keyReleaseEvent(QKeyEvent* event) override {
         QLineEdit::keyReleaseEvent(event);
-        if (!event->isAutoRepeat())
+        if (pressed_.Released(*event))
             runtime::RaiseEvent(
                 window_, name_, kEventKeyUp,
                 {{VirtualKeyCode(event->key()), runtime::ModifierState(event->modifiers()), 0}});
     }
+    void focusOutEvent(QFocusEvent* event) override {
+        pressed_.Clear();
+        QLineEdit::focusOutEvent(event);
+    }
 
   private:
     Text window_, name_;
+    PressedKeys pressed_;
 };
 
 class LoadedWindow : public QWidget {

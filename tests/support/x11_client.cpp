@@ -174,12 +174,17 @@ void FakeInput(xcb_connection_t* c, std::uint8_t type, std::uint8_t detail) {
 
 } // namespace
 
+void X11Client::Focus(std::uint32_t window) {
+    xcb_set_input_focus(impl_->connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    xcb_flush(impl_->connection);
+}
+
 void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
     xcb_connection_t* c = impl_->connection;
     xcb_keycode_t code = KeyCodeOf(c, keysym);
     if (!code)
         return;
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    Focus(window);
     FakeInput(c, XCB_KEY_PRESS, code);
     FakeInput(c, XCB_KEY_RELEASE, code);
 }

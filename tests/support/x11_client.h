@@ -39,6 +39,8 @@ class X11Client {
     // that title, its position and size; empty when there is none.
     QRect FrameGeometryOf(const std::string& utf8Title);
     void Move(std::uint32_t window, int x, int y);
+    // Gives the window the keyboard focus, as a window manager does.
+    void Focus(std::uint32_t window);
     // Focuses the window, then presses and releases the key through the XTest extension.
     void PressKey(std::uint32_t window, std::uint32_t keysym);
     // One half of a key stroke through XTest, to whichever window has the focus then.
