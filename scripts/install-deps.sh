@@ -12,7 +12,7 @@ packages=(
   libjs-leaflet
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth openbox fonts-wqy-zenhei python3
-  weston qt6-wayland
+  weston qt6-wayland dbus-daemon
 )
 
 missing=()
