@@ -36,8 +36,23 @@ void RootWatcher::Poll() {
         switch (event->response_type & 0x7f) {
         case XCB_CREATE_NOTIFY: {
             auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
-            if (created->parent == connection_->root && !created->override_redirect)
-                windows_.push_back({created->window, titles_.Title(created->window), false});
+            if (created->parent != connection_->root || created->override_redirect)
+                break;
+            // Told of its title's changes first, so that a title set just after is not missed.
+            const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(connection_->c, created->window, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(connection_->c);
+            windows_.push_back({created->window, titles_.Title(created->window), false});
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            auto* changed = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            for (Window& window : windows_)
+                if (window.id == changed->window && !window.destroyed) {
+                    std::string title = titles_.Title(window.id);
+                    if (!title.empty())
+                        window.title = title;
+                }
             break;
         }
         case XCB_DESTROY_NOTIFY: {
