@@ -4,9 +4,10 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/local_url.h"
 
 Text MapPage() {
     if (const char* page = std::getenv("LOXTRA_MAP_PAGE"); page && *page)
         return LocalToAnsi(page);
-    return ConcatTexts("file://", GetProgramDirectory(), "/ditu.html");
+    return FileUrl(ConcatTexts(GetProgramDirectory(), "/ditu.html"));
 }

@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include "platform/runtime.h"
 
@@ -22,9 +27,39 @@ void PrepareBrowserEnvironment() {
 
 } // namespace
 
+bool ChooseWindowSystem() {
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty()) {
+        platform = "xcb";
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
+    if (platform != "xcb")
+        return true;
+    // Qt would abort without one, telling the user to reinstall.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "Loxtra needs an X display, and DISPLAY is not set.\n");
+        return false;
+    }
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (!opened)
+        std::fprintf(stderr, "Loxtra needs an X display, and DISPLAY=%s cannot be opened.\n",
+                     display);
+    return opened;
+}
+
 struct RuntimeApplication::Impl {
-    Impl(int& argc, char** argv) : app(argc, argv) {}
+    Impl(int& argc, char** argv) : app(argc, argv) {
+        // The toolkit's own texts (the save dialog, the message boxes' buttons) in the desktop's
+        // language; they stay English where Qt has no translation for it.
+        if (toolkit.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&toolkit);
+    }
     QApplication app;
+    QTranslator toolkit;
 };
 
 RuntimeApplication::RuntimeApplication(int& argc, char** argv) {
@@ -36,4 +71,6 @@ RuntimeApplication::RuntimeApplication(int& argc, char** argv) {
     runtime::Attach();
 }
 
-RuntimeApplication::~RuntimeApplication() { runtime::Detach(); }
+RuntimeApplication::~RuntimeApplication() {
+    runtime::Detach();
+}

@@ -3,15 +3,21 @@
 
 #include <memory>
 
+// Chooses the window system before the application object is made: X11, which the window calls
+// and the marker work on, on a Wayland desktop too (through XWayland), unless QT_QPA_PLATFORM
+// names another. False, once one line on stderr has told the user, when there is no X display to
+// open.
+bool ChooseWindowSystem();
+
 class RuntimeApplication {
-public:
+  public:
     // Prepares the environment of the browser engine, then makes the application object.
     RuntimeApplication(int& argc, char** argv);
     ~RuntimeApplication();
     RuntimeApplication(const RuntimeApplication&) = delete;
     RuntimeApplication& operator=(const RuntimeApplication&) = delete;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

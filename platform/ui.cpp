@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,8 @@
 #include "platform/application.h"
 #include "platform/codepage.h"
 #include "platform/frame_placement.h"
+#include "platform/pressed_keys.h"
+#include "platform/report_list.h"
 #include "platform/runtime.h"
 #include "platform/webkit.h"
 
@@ -150,17 +151,25 @@ class EditBox : public QLineEdit {
         : QLineEdit(parent), window_(std::move(window)), name_(std::move(name)) {}
 
   protected:
-    // Key repeat sends releases while the key is held; only the real release counts.
+    void keyPressEvent(QKeyEvent* event) override {
+        pressed_.Pressed(*event);
+        QLineEdit::keyPressEvent(event);
+    }
     void keyReleaseEvent(QKeyEvent* event) override {
         QLineEdit::keyReleaseEvent(event);
-        if (!event->isAutoRepeat())
+        if (pressed_.Released(*event))
             runtime::RaiseEvent(
                 window_, name_, kEventKeyUp,
                 {{VirtualKeyCode(event->key()), runtime::ModifierState(event->modifiers()), 0}});
     }
+    void focusOutEvent(QFocusEvent* event) override {
+        pressed_.Clear();
+        QLineEdit::focusOutEvent(event);
+    }
 
   private:
     Text window_, name_;
+    PressedKeys pressed_;
 };
 
 class LoadedWindow : public QWidget {
@@ -298,37 +307,15 @@ QObject* BuildControl(LoadedWindow* window, const ControlTemplate& t) {
     case ComponentKind::Label: {
         auto* label = new QLabel(ToQString(t.text), window);
         label->setFrameShape(QFrame::NoFrame);
+        // A static text takes no presses: they go on to whatever lies beneath it (the map under
+        // the marker).
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget = label;
         break;
     }
-    case ComponentKind::ListView: {
-        auto* list = new QTreeWidget(window);
-        list->setRootIsDecorated(false);
-        list->setItemsExpandable(false);
-        list->setUniformRowHeights(true);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setSortingEnabled(false);
-        list->setColumnCount(static_cast<int>(t.columns.size()));
-        auto* header = new QTreeWidgetItem;
-        for (std::size_t i = 0; i < t.columns.size(); ++i) {
-            const auto& column = t.columns[i];
-            int c = static_cast<int>(i);
-            header->setText(c, ToQString(column.header));
-            Qt::Alignment align = column.align == ColumnAlign::Right    ? Qt::AlignRight
-                                  : column.align == ColumnAlign::Center ? Qt::AlignHCenter
-                                                                        : Qt::AlignLeft;
-            header->setTextAlignment(c, align | Qt::AlignVCenter);
-        }
-        list->setHeaderItem(header);
-        list->header()->setStretchLastSection(false);
-        list->header()->setSectionsMovable(false);
-        list->header()->setSectionsClickable(false);
-        for (std::size_t i = 0; i < t.columns.size(); ++i)
-            list->setColumnWidth(static_cast<int>(i), t.columns[i].width);
-        widget = list;
+    case ComponentKind::ListView:
+        widget = CreateReportList(window, t.columns);
         break;
-    }
     case ComponentKind::WebKit:
         widget = CreateWebKitComponent(window, window->name, t.name);
         if (!widget)
@@ -796,6 +783,8 @@ int GetItemCount(const ComponentRef& ref) {
 
 int ProgramStart(int argc, char** argv, WindowTemplates templates, const Text& startWindow,
                  const std::function<int()>& init) {
+    if (!ChooseWindowSystem())
+        return 1;
     RuntimeApplication application(argc, argv);
     InstallWindowTemplates(std::move(templates));
     if (init)

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWebEnginePage>
 
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -37,6 +38,10 @@ void ShowEngineMissing() {
 
 WebKitView::WebKitView(QWidget* parent, Text window, Text component)
     : QWebEngineView(parent), window_(std::move(window)), component_(std::move(component)) {
+    // The page's web contents are made now (any call that needs them makes them; an empty script
+    // is the lightest), and with them the render widget, which needs a GL-capable top-level: the
+    // window's native window is then made GL-capable at once, not made and replaced.
+    page()->runJavaScript(QString());
     for (QObject* child : children())
         Watch(child);
 }
@@ -49,7 +54,7 @@ void WebKitView::SetAddress(const Text& address) {
     setUrl(QUrl(ToQString(address), QUrl::TolerantMode));
 }
 
-// The view renders through a child widget made when the page first shows; presses land there.
+// The view renders through a child widget made with the page's web contents; presses land there.
 void WebKitView::childEvent(QChildEvent* event) {
     if (event->added())
         Watch(event->child());

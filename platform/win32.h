@@ -1,6 +1,8 @@
 #pragma once
 // The system calls the program makes on windows, the cursor and UTF-16 text: over the X11 display
 // for every window of the desktop, and over the program's own controls (runtime handles).
+// Positions and sizes are in the program's pixels, those its widgets have, under any display
+// scaling: the screen's own pixels are converted, so that the calls agree with one another.
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
@@ -33,6 +34,30 @@ std::vector<xcb_window_t> Roots(xcb_connection_t* c) {
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
         roots.push_back(it.data->root);
     return roots;
+}
+
+// The program works in Qt's device-independent pixels, as its widgets do; the X server counts the
+// screen's own, `devicePixelRatio` of them to one of ours under a scale factor (QT_SCALE_FACTOR, a
+// HiDPI screen). Each screen keeps its origin, as Qt has it.
+struct ScreenScale {
+    QPoint origin;
+    qreal factor = 1; // ours per screen pixel
+};
+
+ScreenScale ScaleAt(QPoint native) {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect logical = screen->geometry();
+        if (QRect(logical.topLeft(), logical.size() * screen->devicePixelRatio()).contains(native))
+            return {logical.topLeft(), 1 / screen->devicePixelRatio()};
+    }
+    return primary ? ScreenScale{primary->geometry().topLeft(), 1 / primary->devicePixelRatio()}
+                   : ScreenScale{};
+}
+
+QPoint FromScreenPixels(QPoint native) {
+    ScreenScale scale = ScaleAt(native);
+    return (native - scale.origin) * scale.factor + scale.origin;
 }
 
 // Window ids leave the top three bits clear; anything else is no window of the display.
@@ -138,8 +163,8 @@ int EnumWindows(WNDENUMPROC callback, std::intptr_t context) {
 
 namespace {
 
-// An X window's size and border, and where a point of it lies on the root; nullopt when the id is
-// no window (or went away while it was asked about).
+// An X window's size and border, and where a point of it lies on the root, in our pixels; nullopt
+// when the id is no window (or went away while it was asked about).
 struct XPlacement {
     int width, height, border;
     QPoint onRoot;
@@ -153,15 +178,14 @@ std::optional<XPlacement> PlaceOnRoot(HWND window, QPoint point) {
     auto geometry = Fetch(c, xcb_get_geometry(c, id), xcb_get_geometry_reply);
     if (!geometry)
         return std::nullopt;
-    auto at =
-        Fetch(c,
-              xcb_translate_coordinates(c, id, geometry->root, static_cast<std::int16_t>(point.x()),
-                                        static_cast<std::int16_t>(point.y())),
-              xcb_translate_coordinates_reply);
+    auto at = Fetch(c, xcb_translate_coordinates(c, id, geometry->root, 0, 0),
+                    xcb_translate_coordinates_reply);
     if (!at)
         return std::nullopt;
-    return XPlacement{geometry->width, geometry->height, geometry->border_width,
-                      QPoint(at->dst_x, at->dst_y)};
+    QPoint origin(at->dst_x, at->dst_y);
+    qreal factor = ScaleAt(origin).factor;
+    return XPlacement{qRound(geometry->width * factor), qRound(geometry->height * factor),
+                      qRound(geometry->border_width * factor), FromScreenPixels(origin) + point};
 }
 
 } // namespace
@@ -261,7 +285,8 @@ int GetCursorPos(POINT* point) {
         for (xcb_window_t root : Roots(c)) {
             auto pointer = Fetch(c, xcb_query_pointer(c, root), xcb_query_pointer_reply);
             if (pointer && pointer->same_screen) {
-                *point = {pointer->root_x, pointer->root_y};
+                QPoint at = FromScreenPixels(QPoint(pointer->root_x, pointer->root_y));
+                *point = {at.x(), at.y()};
                 return 1;
             }
         }

@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake make pkg-config git clang-format
-  qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
+  qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-translations-l10n
   libcurl4-openssl-dev ca-certificates openssl
   libpcre2-dev duktape-dev
   libxcb1-dev libxcb-xtest0-dev
   libjs-leaflet
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth openbox metacity xfwm4 fonts-wqy-zenhei python3
+  weston qt6-wayland dbus-daemon
 )
 
 missing=()

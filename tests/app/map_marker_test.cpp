@@ -94,6 +94,26 @@ TEST_F(MapMarker, ThePressStillReachesThePage) {
     EXPECT_TRUE(ReadComponentProperty(kMarkerRef, kPropVisible).ToBool());
 }
 
+// The marker lets presses through to the map beneath it: a press on the red square itself moves
+// it there, and the page records the new point.
+TEST_F(MapMarker, APressOnTheMarkerMovesItAndThePageTakesThePoint) {
+    const QString lnglat = QStringLiteral(u"document.getElementById('lnglat').value");
+    PressAt(300, 200);
+    ASSERT_TRUE(WaitUntil([] { return Marker(kPropLeft) == 292 && Marker(kPropTop) == 192; }));
+    QString first;
+    ASSERT_TRUE(WaitUntil([&] { return !(first = RunScript(view, lnglat)).isEmpty(); }));
+    // Apart from the first press by more than a double click allows, inside the marker.
+    Pump(std::chrono::milliseconds(700));
+    PressAt(305, 204);
+    EXPECT_TRUE(WaitUntil([] { return Marker(kPropLeft) == 297 && Marker(kPropTop) == 196; }))
+        << Marker(kPropLeft) << ", " << Marker(kPropTop);
+    QString second;
+    EXPECT_TRUE(WaitUntil([&] {
+        second = RunScript(view, lnglat);
+        return !second.isEmpty() && second != first;
+    })) << second.toStdString();
+}
+
 TEST_F(MapMarker, TheCursorAsItIsNowPlacesTheMarkerNotTheEventsPosition) {
     QPoint at = view->mapToGlobal(QPoint(3, 2));
     MovePointer(at.x(), at.y());

@@ -59,7 +59,7 @@ TEST_F(ProgramExit, ClosingMainWindowClosesMapWindowAndEndsTheProgram) {
 TEST_F(ProgramExit, AfterTheUserClosedMapWindowAnotherProgramsMapIsLeftAlone) {
     ForeignWindow other({u"--title", u"别人的地图"});
     ASSERT_TRUE(other.started());
-    // Asked again while it is there: Qt may have replaced the map's X window in the meantime.
+    // Asked again while it is there, until it has gone.
     ASSERT_TRUE(WaitUntil([this] {
         int map = WindowOf("地图");
         if (map != 0)

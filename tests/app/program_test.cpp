@@ -16,7 +16,10 @@
 #include "app/engine_library.h"
 #include "platform/files.h"
 #include "tests/support/gui.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/program_on_screen.h"
 #include "tests/support/program_process.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"
 #include "tests/support/xvfb_server.h"
@@ -109,6 +112,34 @@ TEST(Program, WritesTheEngineFileAtEveryStart) {
     EXPECT_GT(info.st_mtim.tv_sec, 1000000000);
 }
 
+// A program folder whose name holds what means something in an address ("#", "?", "%", a space)
+// and Chinese characters: the map page still loads from it, and a click on the map chooses the
+// point that the search then sends.
+TEST(Program, FromAFolderWithAnAwkwardNameTheMapLoadsAndAClickChoosesThePoint) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const std::filesystem::path folder =
+        base.filePath(QStringLiteral(u"地图 #1?%25 测试")).toStdString();
+    const std::filesystem::path build = LOXTRA_BUILD_DIR;
+    std::filesystem::create_directory(folder);
+    for (const char* name : {"loxtra", "ditu.html", "leaflet"})
+        std::filesystem::copy(build / name, folder / name,
+                              std::filesystem::copy_options::recursive);
+
+    HttpTestServer server;
+    server.SetAnswer("/v3/place/around", HttpAnswer::Fixture("search", "two_places.json"));
+    X11Client x(getenv("DISPLAY"));
+    ScopedEnvironment service({{"LOXTRA_PLACE_SERVICE", server.BaseUrl()},
+                               {"LOXTRA_PLACE_KEY", "0123456789abcdef0123456789abcdef"},
+                               {"LOXTRA_MAP_PAGE", ""}});
+    ProgramProcess program(getenv("DISPLAY"), QString::fromStdString((folder / "loxtra").string()));
+    ASSERT_TRUE(ChoosePointOnMap(x, kWait)) << "the map page did not load";
+    ClickMainWindowAt(x, {375, 25}); // "查询"
+    ASSERT_TRUE(server.WaitForRequests(1)) << "no search went out";
+    std::string query = server.Requests().front().Query();
+    EXPECT_NE(query.find("&location=1"), std::string::npos) << query;
+}
+
 // A program directory that cannot be written and holds no engine file: the browser kit says so,
 // no map window opens, and MainWindow stays, centred alone.
 TEST(Program, WithoutAnEngineFileTheMapWindowDoesNotOpen) {
@@ -169,4 +200,76 @@ TEST(Program, NoProcessItStartsHasTheServiceKey) {
             << command;
     }
     EXPECT_GT(read, 0);
+}
+
+// Without an X display to use the program says so in one plain line and ends with 1; it names the
+// variable the user sets.
+TEST(Program, WithoutAnXDisplayItSaysSoInOneLineAndEndsWithOne) {
+    struct Case {
+        const char* what;
+        const char* display; // nullptr: unset
+        const char* wayland;
+    } cases[] = {{"no display", nullptr, nullptr},
+                 {"a Wayland session without X", nullptr, "wayland-0"},
+                 {"a display with no server", ":9876", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            env.remove(QString::fromLatin1(name));
+        if (c.display)
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        if (c.wayland)
+            env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.wayland));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"), {});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        QByteArray said = program.readAllStandardError();
+        EXPECT_TRUE(said.endsWith('\n') && said.count('\n') == 1) << said.toStdString();
+        EXPECT_TRUE(said.contains("X display") && said.contains("DISPLAY")) << said.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
+}
+
+// On a Wayland session (a compositor of its own, headless Weston) the windows still open on X,
+// through XWayland as the desktop has it: the window finder and the marker work on X windows.
+TEST(Program, OnAWaylandSessionTheWindowsOpenOnX) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess compositor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    compositor.setProcessEnvironment(env);
+    compositor.setStandardOutputFile(QProcess::nullDevice());
+    compositor.setStandardErrorFile(QProcess::nullDevice());
+    compositor.start(QStringLiteral("weston"),
+                     {QStringLiteral("--backend=headless-backend.so"),
+                      QStringLiteral("--socket=wayland-loxtra"), QStringLiteral("--idle-time=0")});
+    ASSERT_TRUE(compositor.waitForStarted(10000)) << "weston did not start";
+    ASSERT_TRUE(WaitUntil([&] {
+        return QFile::exists(runtime.filePath(QStringLiteral("wayland-loxtra")));
+    })) << "weston offers no socket";
+
+    // As the desktop starts it: no platform named.
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-loxtra"));
+    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(LOXTRA_BUILD_DIR "/loxtra"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    X11Client x(getenv("DISPLAY"));
+    EXPECT_TRUE(x.WaitForWindow(kMainTitle, kWait));
+    EXPECT_TRUE(x.WaitForWindow(kMapTitle, kWait));
+    program.kill();
+    program.waitForFinished(10000);
+    compositor.terminate();
+    if (!compositor.waitForFinished(10000))
+        compositor.kill();
 }

@@ -1,3 +1,6 @@
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -198,6 +201,32 @@ TEST(GetCursorPos, ReadsTheRealPointer) {
     EXPECT_EQ(point.x, 123);
     EXPECT_EQ(point.y, 45);
     EXPECT_EQ(GetCursorPos(nullptr), 0);
+}
+
+// Run again with QT_SCALE_FACTOR=2 on a 3840x2160 screen (scaled_desktop.cmake): another
+// process's window and the pointer come in the program's pixels, as its own widgets do.
+TEST(ScaledDesktop, WindowsAndTheCursorInTheProgramsPixels) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->devicePixelRatio() != 2)
+        GTEST_SKIP() << "runs on a screen scaled by 2";
+    ForeignWindow foreign({u"--title", u"scaled"}); // 300 x 200 screen pixels at 40, 40
+    ASSERT_TRUE(foreign.started());
+    WINDOWINFO info;
+    ASSERT_NE(GetWindowInfo(foreign.window(), &info), 0);
+    EXPECT_EQ(info.rcClient.left, 20);
+    EXPECT_EQ(info.rcClient.top, 20);
+    EXPECT_EQ(info.rcClient.right, 170);
+    EXPECT_EQ(info.rcClient.bottom, 120);
+    POINT point{5, 6};
+    ASSERT_NE(ClientToScreen(foreign.window(), &point), 0);
+    EXPECT_EQ(point.x, 25);
+    EXPECT_EQ(point.y, 26);
+
+    MovePointer(246, 90);
+    ASSERT_NE(GetCursorPos(&point), 0);
+    EXPECT_EQ(point.x, 123);
+    EXPECT_EQ(point.y, 45);
+    EXPECT_EQ(QCursor::pos(), QPoint(123, 45));
 }
 
 TEST(lstrlenW, CountsUnitsBeforeTheFirstZero) {

@@ -1,9 +1,13 @@
 // The place search end to end: the real windows, the real map page in the real browser, and the
 // place service played by a server on 127.0.0.1.
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWebEngineView>
 #include <cstdlib>
@@ -20,6 +24,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/gui.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"
 
 namespace {
@@ -37,20 +42,25 @@ Text Location() {
     return js.ValueToText(state, js.RunScript(webkit::GetWebView(browser), LocationScript));
 }
 
+// The program's windows with the search bound as main() binds it, the service played by `server`.
+bool StartProgram(const HttpTestServer& server) {
+    setenv("LOXTRA_PLACE_SERVICE", server.BaseUrl().c_str(), 1);
+    setenv("LOXTRA_PLACE_KEY", kKey, 1);
+    KeepPlaceServiceKey();
+    ExternalHandlers handlers;
+    handlers.searchPlaces = SearchPlaces;
+    handlers.keywordKeyUp = OnKeywordKeyUp;
+    InstallWindowTemplates(BuildWindowTemplates(handlers));
+    InitGlobals();
+    return LoadStartWindow(kMainWindow);
+}
+
 class SearchPlacesTest : public testing::Test {
   protected:
     void SetUp() override {
-        setenv("LOXTRA_PLACE_SERVICE", server.BaseUrl().c_str(), 1);
-        setenv("LOXTRA_PLACE_KEY", kKey, 1);
-        KeepPlaceServiceKey();
-        ASSERT_EQ(getenv("LOXTRA_PLACE_KEY"), nullptr);
         server.SetAnswer(kAroundPath, HttpAnswer::Fixture("search", "two_places.json"));
-        ExternalHandlers handlers;
-        handlers.searchPlaces = SearchPlaces;
-        handlers.keywordKeyUp = OnKeywordKeyUp;
-        InstallWindowTemplates(BuildWindowTemplates(handlers));
-        InitGlobals();
-        ASSERT_TRUE(LoadStartWindow(kMainWindow));
+        ASSERT_TRUE(StartProgram(server));
+        ASSERT_EQ(getenv("LOXTRA_PLACE_KEY"), nullptr);
         ASSERT_TRUE(WaitForMapPage());
     }
     void TearDown() override { CloseAllWindows(); }
@@ -119,6 +129,53 @@ const std::vector<Text> kFirst{"天安门广场", "010-65118107", "风景名胜;
                                "北京市东城区东长安街"};
 const std::vector<Text> kSecond{"北京饭店", "010-65137766;010-65263388",
                                 "住宿服务;宾馆酒店;五星级宾馆", "北京市东城区东长安街33号"};
+
+// The user at the prompt: once it has the focus, Enter goes down on it; once it has closed and
+// the desktop has given the focus back to the main window (as a window manager does; here the
+// test does it, through the X server), the key comes up again. A prompt beyond the first is
+// counted and closed.
+class UserAtThePrompt {
+  public:
+    UserAtThePrompt(X11Client& x, QWidget* main) : x_(x), main_(main) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start();
+    }
+    int prompts() const { return prompts_; }
+    bool released() const { return released_; }
+
+  private:
+    void Look() {
+        QMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(widget); b && b->isVisible())
+                box = b;
+        if (box && box != current_) {
+            current_ = box;
+            ++prompts_;
+        }
+        if (box && prompts_ > 1) {
+            box->accept();
+        } else if (box && !pressed_ && box->isActiveWindow()) {
+            pressed_ = true;
+            x_.KeyDown(kKeysymReturn);
+        } else if (!box && pressed_ && !released_ && !main_->isActiveWindow()) {
+            if (!focused_)
+                x_.Focus(static_cast<std::uint32_t>(main_->winId()));
+            focused_ = true;
+        } else if (!box && pressed_ && !released_) {
+            released_ = true;
+            x_.KeyUp(kKeysymReturn);
+        }
+    }
+
+    X11Client& x_;
+    QWidget* main_;
+    QTimer timer_;
+    QPointer<QMessageBox> current_;
+    int prompts_ = 0;
+    bool pressed_ = false, focused_ = false, released_ = false;
+};
 
 } // namespace
 
@@ -297,4 +354,31 @@ TEST_F(SearchPlacesTest, ALocationWithASpaceGoesOutPercentEncoded) {
     EXPECT_EQ(server.Requests()[0].Query(),
               ConcatTexts("key=", kKey, "&location=116.39,%2039.90&keywords=%E5%BA%97"));
     EXPECT_EQ(Rows(), 2);
+}
+
+// A session from the keyboard alone, with the keys through the X server: Enter in the keyword
+// box with no point chosen shows the prompt, Enter on the prompt closes it, and the release of
+// that Enter, landing back in the box, starts nothing.
+TEST(KeyboardSession, EnterOnThePromptClosesItAndStartsNoSecondSearch) {
+    HttpTestServer server;
+    server.SetAnswer(kAroundPath, HttpAnswer::Fixture("search", "two_places.json"));
+    ASSERT_TRUE(StartProgram(server));
+
+    // The user has come to the keyword box (Alt+Tab, Tab); the keys go through the X server.
+    QWidget* main = runtime::WindowWidget(kMainWindow);
+    QWidget* keyword = runtime::ComponentWidget({kMainWindow, kKeywordBox});
+    main->activateWindow();
+    ASSERT_TRUE(WaitUntil([main] { return main->isActiveWindow(); }));
+    keyword->setFocus();
+    ASSERT_TRUE(WaitUntil([keyword] { return keyword->hasFocus(); }));
+
+    X11Client x(getenv("DISPLAY"));
+    UserAtThePrompt user(x, main);
+    x.KeyDown(kKeysymReturn);
+    x.KeyUp(kKeysymReturn);
+    ASSERT_TRUE(WaitUntil([&] { return user.released(); })) << "no prompt took the Enter key";
+    Pump(1s);
+    EXPECT_EQ(user.prompts(), 1);
+    EXPECT_TRUE(server.Requests().empty());
+    CloseAllWindows();
 }

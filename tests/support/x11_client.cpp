@@ -188,8 +188,10 @@ void X11Client::MoveFrame(std::uint32_t window, int x, int y) {
     xcb_flush(impl_->connection);
 }
 
-void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
-    xcb_connection_t* c = impl_->connection;
+namespace {
+
+// The key code that gives the keysym, 0 when the keyboard has none.
+xcb_keycode_t KeyCodeOf(xcb_connection_t* c, std::uint32_t keysym) {
     const xcb_setup_t* setup = xcb_get_setup(c);
     auto mapping = xcb_get_keyboard_mapping_reply(
         c,
@@ -197,7 +199,7 @@ void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
                                  setup->max_keycode - setup->min_keycode + 1),
         nullptr);
     if (!mapping)
-        return;
+        return 0;
     xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
     int perCode = mapping->keysyms_per_keycode;
     xcb_keycode_t code = 0;
@@ -206,19 +208,74 @@ void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
             if (syms[i * perCode + j] == keysym)
                 code = static_cast<xcb_keycode_t>(setup->min_keycode + i);
     std::free(mapping);
+    return code;
+}
+
+void FakeInput(xcb_connection_t* c, std::uint8_t type, std::uint8_t detail) {
+    xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    // A round trip: the server has taken the event when this returns.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+} // namespace
+
+void X11Client::Focus(std::uint32_t window) {
+    xcb_set_input_focus(impl_->connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    xcb_flush(impl_->connection);
+}
+
+void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
+    xcb_connection_t* c = impl_->connection;
+    xcb_keycode_t code = KeyCodeOf(c, keysym);
     if (!code)
         return;
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-    xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
+    Focus(window);
+    FakeInput(c, XCB_KEY_PRESS, code);
+    FakeInput(c, XCB_KEY_RELEASE, code);
+}
+
+void X11Client::KeyDown(std::uint32_t keysym) {
+    if (xcb_keycode_t code = KeyCodeOf(impl_->connection, keysym))
+        FakeInput(impl_->connection, XCB_KEY_PRESS, code);
+}
+
+void X11Client::KeyUp(std::uint32_t keysym) {
+    if (xcb_keycode_t code = KeyCodeOf(impl_->connection, keysym))
+        FakeInput(impl_->connection, XCB_KEY_RELEASE, code);
 }
 
 void X11Client::ClickAt(int x, int y) {
-    xcb_connection_t* c = impl_->connection;
-    xcb_warp_pointer(c, XCB_NONE, impl_->root, 0, 0, 0, 0, static_cast<std::int16_t>(x),
-                     static_cast<std::int16_t>(y));
-    for (std::uint8_t type : {std::uint8_t{XCB_BUTTON_PRESS}, std::uint8_t{XCB_BUTTON_RELEASE}})
-        xcb_test_fake_input(c, type, 1, XCB_CURRENT_TIME, impl_->root, 0, 0, 0);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_warp_pointer(impl_->connection, XCB_NONE, impl_->root, 0, 0, 0, 0,
+                     static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    FakeInput(impl_->connection, XCB_BUTTON_PRESS, 1);
+    FakeInput(impl_->connection, XCB_BUTTON_RELEASE, 1);
+}
+
+QImage X11Client::Grab(const QRect& area) {
+    if (!impl_->connection || area.isEmpty())
+        return {};
+    auto root = xcb_get_geometry_reply(impl_->connection,
+                                       xcb_get_geometry(impl_->connection, impl_->root), nullptr);
+    bool onScreen = root && QRect(0, 0, root->width, root->height).contains(area);
+    std::free(root);
+    if (!onScreen)
+        return {};
+    auto reply = xcb_get_image_reply(impl_->connection,
+                                     xcb_get_image(impl_->connection, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                                   impl_->root, static_cast<std::int16_t>(area.x()),
+                                                   static_cast<std::int16_t>(area.y()),
+                                                   static_cast<std::uint16_t>(area.width()),
+                                                   static_cast<std::uint16_t>(area.height()), ~0u),
+                                     nullptr);
+    if (!reply)
+        return {};
+    QImage image;
+    // A 24-bit screen sends 32 bits a pixel, blue first: what QImage calls RGB32.
+    int length = xcb_get_image_data_length(reply);
+    if (reply->depth == 24 && length == area.width() * area.height() * 4)
+        image = QImage(xcb_get_image_data(reply), area.width(), area.height(), area.width() * 4,
+                       QImage::Format_RGB32)
+                    .copy();
+    std::free(reply);
+    return image;
 }

@@ -2,6 +2,7 @@
 // A connection of the test's own to an X server: finds, inspects, moves and types into windows of
 // any process, the way a window manager or the user would.
 
+#include <QImage>
 #include <QRect>
 #include <chrono>
 #include <cstdint>
@@ -32,9 +33,7 @@ class X11Client {
                                                std::chrono::milliseconds timeout);
     // Position on the root and size.
     QRect Geometry(std::uint32_t window);
-    // The same for the mapped top-level with that title now; empty when there is none. Qt may
-    // replace a window's X window (a browser view switches it to GPU-style composition), so
-    // tests that wait look windows up by title each time.
+    // The same for the mapped top-level with that title now; empty when there is none.
     QRect GeometryOf(const std::string& utf8Title);
     // The mapped client window with that title, a top-level or framed by a window manager.
     std::optional<std::uint32_t> ClientWindow(const std::string& utf8Title);
@@ -47,10 +46,18 @@ class X11Client {
     // Asks the window manager to move a client's frame there, as a pager does
     // (_NET_MOVERESIZE_WINDOW, the frame's top-left corner).
     void MoveFrame(std::uint32_t window, int x, int y);
+    // Gives the window the keyboard focus, as a window manager does.
+    void Focus(std::uint32_t window);
     // Focuses the window, then presses and releases the key through the XTest extension.
     void PressKey(std::uint32_t window, std::uint32_t keysym);
+    // One half of a key stroke through XTest, to whichever window has the focus then.
+    void KeyDown(std::uint32_t keysym);
+    void KeyUp(std::uint32_t keysym);
     // Moves the pointer to a screen position, then presses and releases the left button there.
     void ClickAt(int x, int y);
+    // The root's pixels in that rectangle, as the screen shows them now; null when the rectangle
+    // is not wholly on the screen.
+    QImage Grab(const QRect& area);
 
   private:
     struct Impl;

@@ -1,0 +1,9 @@
+#pragma once
+// The report-view list control over QTreeWidget: columns with headers, widths and alignments, a
+// single selected row shown as a list view without full-row selection shows it.
+
+#include <QTreeWidget>
+
+#include "platform/ui.h"
+
+QTreeWidget* CreateReportList(QWidget* parent, const std::vector<ColumnTemplate>& columns);
