@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "platform/files.h"
 
 Text MapPage() {

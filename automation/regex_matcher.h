@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/com_object.h"
-#include "platform/text.h"
-#include "platform/variant.h"
+#include "platform/core/text.h"
+#include "platform/core/variant.h"
 
 class RegexMatcher {
 public:

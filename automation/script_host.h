@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/com_object.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 class ScriptHost {
 public:

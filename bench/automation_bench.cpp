@@ -6,7 +6,7 @@
 #include <string>
 
 #include "automation/regex_matcher.h"
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "search/place_service.h"
 
 namespace {

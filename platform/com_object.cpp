@@ -1,7 +1,7 @@
 #include "platform/com_object.h"
 
 #include "platform/automation_object.h"
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "platform/com_apartment.h"
 #include "platform/com_registry.h"
 

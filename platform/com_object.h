@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text.h"
-#include "platform/variant.h"
+#include "platform/core/text.h"
+#include "platform/core/variant.h"
 
 class AutomationObject;
 

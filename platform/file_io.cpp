@@ -7,7 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 
 namespace {
 

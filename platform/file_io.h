@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // Mode 4 creates the file, or cuts an existing one to length 0, for writing; no other mode is
 // offered. The share mode denies nothing here (the file system has no share modes), whatever its

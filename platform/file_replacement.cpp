@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 
 namespace {
 

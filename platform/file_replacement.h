@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 class FileReplacement {
   public:

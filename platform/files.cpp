@@ -1,6 +1,6 @@
 #include "platform/files.h"
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 // The program's directory and whole-file writes.
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // The directory of the running program, without a trailing "/".
 Text GetProgramDirectory();

@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP client: one synchronous GET that hands back the body as received.
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // One HTTP/1.0 GET of `url`, past every cache, following redirects, with TLS certificates checked.
 // Spaces, control bytes and bytes above 127 go out percent-encoded; every other byte as given.

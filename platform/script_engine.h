@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/disp_status.h"
-#include "platform/variant.h"
+#include "platform/core/disp_status.h"
+#include "platform/core/variant.h"
 
 class ScriptEngine {
 public:

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "platform/application.h"
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "platform/runtime.h"
 #include "platform/webkit.h"
 

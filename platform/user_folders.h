@@ -1,7 +1,7 @@
 #pragma once
 // The user's special folders.
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 inline constexpr int kFolderDesktop = 3;
 

@@ -3,7 +3,7 @@
 #include "app/names.h"
 #include "app/window_finder.h"
 #include "automation/regex_matcher.h"
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "platform/http.h"
 #include "platform/javascript.h"
 #include "platform/ui.h"

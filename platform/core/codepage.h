@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // The system's ANSI code page, as WideCharToMultiByte's code page 0 means it.
 constexpr int kSystemAnsiCodePage = 936;

@@ -1,11 +1,11 @@
-#include "platform/variant.h"
+#include "platform/core/variant.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 
 namespace {
 

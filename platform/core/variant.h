@@ -7,8 +7,8 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/disp_status.h"
-#include "platform/text.h"
+#include "platform/core/disp_status.h"
+#include "platform/core/text.h"
 
 class AutomationObject;
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "automation/regex_matcher.h"
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "platform/com_apartment.h"
 #include "tests/support/spy_server.h"
 

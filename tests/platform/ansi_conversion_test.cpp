@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 
 TEST(AnsiConversion, RoundTripsTheProgramsTexts) {
     for (const char* text : {"", "Loxtra", "请在右侧地图中选择需要查询的位置", "张喆 010-1234", "信息："}) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace {
 
