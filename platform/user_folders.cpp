@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "platform/runtime.h"
+#include "platform/core/qt_text.h"
 
 Text GetSpecialFolder(int folder) {
     if (folder != kFolderDesktop)

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/core/qt_text.h"
 #include "platform/file_replacement.h"
-#include "platform/runtime.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "platform/runtime.h"
+#include "platform/core/qt_text.h"
 #include "platform/user_folders.h"
 
 namespace {
