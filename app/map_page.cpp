@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/core/codepage.h"
-#include "platform/files.h"
+#include "platform/files/program_directory.h"
 
 Text MapPage() {
     if (const char* page = std::getenv("LOXTRA_MAP_PAGE"); page && *page)

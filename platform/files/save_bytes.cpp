@@ -1,21 +1,10 @@
-#include "platform/files.h"
-
-#include "platform/core/codepage.h"
+#include "platform/files/save_bytes.h"
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
 
-Text GetProgramDirectory() {
-    char buffer[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (n <= 0)
-        return ".";
-    std::string path(buffer, static_cast<std::size_t>(n));
-    auto slash = path.rfind('/');
-    return LocalToAnsi(slash == 0 ? std::string("/") : path.substr(0, slash));
-}
+#include "platform/core/codepage.h"
 
 bool SaveBytesToFile(const Text& path, const ByteSet& bytes) {
     int fd = open(AnsiToLocal(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

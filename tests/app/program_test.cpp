@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "app/engine_library.h"
-#include "platform/files.h"
+#include "platform/files/save_bytes.h"
 #include "tests/support/gui.h"
 #include "tests/support/program_process.h"
 #include "tests/support/x11_client.h"

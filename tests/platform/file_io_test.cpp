@@ -3,7 +3,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "platform/file_io.h"
+#include "platform/files/file_io.h"
 
 namespace {
 

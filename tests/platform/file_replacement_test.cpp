@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/core/qt_text.h"
-#include "platform/file_replacement.h"
+#include "platform/files/file_replacement.h"
 
 namespace fs = std::filesystem;
 

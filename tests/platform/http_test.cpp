@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/save_bytes.h"
 #include "platform/http.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_test_server.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/qt_text.h"
-#include "platform/user_folders.h"
+#include "platform/files/user_folders.h"
 
 namespace {
 
