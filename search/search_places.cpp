@@ -4,7 +4,7 @@
 #include "app/window_finder.h"
 #include "automation/regex_matcher.h"
 #include "platform/core/codepage.h"
-#include "platform/http.h"
+#include "platform/net/http.h"
 #include "platform/javascript.h"
 #include "platform/ui.h"
 #include "search/place_service.h"

@@ -1,18 +1,13 @@
-#include "platform/http.h"
+#include "platform/net/http.h"
 
 #include <algorithm>
 #include <chrono>
 #include <curl/curl.h>
 #include <string>
 
-#include "platform/http_limits.h"
+#include "platform/net/http_limits.h"
 
 namespace {
-
-HttpLimits& Limits() {
-    static HttpLimits limits;
-    return limits;
-}
 
 // One easy handle, cleaned up when the holder goes.
 class CurlEasy {
@@ -120,14 +115,6 @@ std::string EscapedAddress(const Text& url) {
 
 } // namespace
 
-HttpLimits CurrentHttpLimits() {
-    return Limits();
-}
-
-void SetHttpLimits(const HttpLimits& limits) {
-    Limits() = limits;
-}
-
 ByteSet HttpGet(const Text& url) {
     InitCurlOnce();
     CurlEasy curl;
@@ -136,7 +123,7 @@ ByteSet HttpGet(const Text& url) {
         !headers.Append("Pragma: no-cache"))
         return {};
     CURL* h = curl.get();
-    const HttpLimits limits = Limits();
+    const HttpLimits limits = CurrentHttpLimits();
     Transfer transfer;
     transfer.maxBody = limits.body;
     transfer.stall = limits.stall;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/files/save_bytes.h"
-#include "platform/http.h"
+#include "platform/net/http.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/http_test_server.h"
 

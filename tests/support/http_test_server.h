@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/http_limits.h"
+#include "platform/net/http_limits.h"
 
 struct RecordedRequest {
     std::string method;  // "GET"
