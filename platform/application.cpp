@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/runtime.h"
+#include "platform/server_registrations.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void PrepareBrowserEnvironment() {
 struct RuntimeApplication::Impl {
     Impl(int& argc, char** argv) : app(argc, argv) {}
     QApplication app;
+    std::vector<ServerRegistration> servers = RegisterAutomationServers();
 };
 
 RuntimeApplication::RuntimeApplication(int& argc, char** argv) {

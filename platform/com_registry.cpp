@@ -4,8 +4,6 @@
 #include <mutex>
 
 #include "platform/automation_object.h"
-#include "platform/regexp_server.h"
-#include "platform/script_control_server.h"
 
 namespace {
 
@@ -21,11 +19,6 @@ struct Registry {
     std::mutex lock;
     std::map<std::string, std::string> clsidOfProgId;
     std::map<std::string, ServerFactory> factoryOfClsid;
-
-    Registry() {
-        Add("VBScript.RegExp", "{3F4DACA4-160D-11D2-A8E9-00104B365C9F}", CreateRegExpServer);
-        Add("ScriptControl", "{0E59F1D5-1FBE-11D0-8FF2-00A0D10038BC}", CreateScriptControlServer);
-    }
 
     void Add(std::string_view progId, std::string_view clsid, ServerFactory factory) {
         clsidOfProgId[Key(progId)] = Key(clsid);

@@ -1,6 +1,6 @@
 #pragma once
-// The automation servers the system knows, by ProgID and by CLSID: "VBScript.RegExp" and
-// "ScriptControl", and any a test registers for the time it needs.
+// The automation servers the system knows, by ProgID and by CLSID: those start-up registers and
+// any a test registers for the time it needs.
 
 #include <functional>
 #include <memory>
