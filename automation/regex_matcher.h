@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/com_object.h"
+#include "platform/com/com_object.h"
 #include "platform/core/text.h"
 #include "platform/core/variant.h"
 

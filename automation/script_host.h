@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/com_object.h"
+#include "platform/com/com_object.h"
 #include "platform/core/text.h"
 
 class ScriptHost {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/automation_object.h"
+#include "platform/com/automation_object.h"
 #include "platform/script_engine.h"
 
 namespace {

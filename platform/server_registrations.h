@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/com_registry.h"
+#include "platform/com/com_registry.h"
 
 // Registers both servers under their ProgIDs and CLSIDs, for as long as the registrations live.
 [[nodiscard]] std::vector<ServerRegistration> RegisterAutomationServers();

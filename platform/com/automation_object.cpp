@@ -1,4 +1,4 @@
-#include "platform/automation_object.h"
+#include "platform/com/automation_object.h"
 
 #include <algorithm>
 

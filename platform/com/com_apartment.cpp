@@ -1,4 +1,4 @@
-#include "platform/com_apartment.h"
+#include "platform/com/com_apartment.h"
 
 #include <thread>
 

@@ -1,9 +1,9 @@
-#include "platform/com_object.h"
+#include "platform/com/com_object.h"
 
-#include "platform/automation_object.h"
+#include "platform/com/automation_object.h"
 #include "platform/core/codepage.h"
-#include "platform/com_apartment.h"
-#include "platform/com_registry.h"
+#include "platform/com/com_apartment.h"
+#include "platform/com/com_registry.h"
 
 namespace {
 

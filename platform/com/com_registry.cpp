@@ -1,9 +1,9 @@
-#include "platform/com_registry.h"
+#include "platform/com/com_registry.h"
 
 #include <map>
 #include <mutex>
 
-#include "platform/automation_object.h"
+#include "platform/com/automation_object.h"
 
 namespace {
 

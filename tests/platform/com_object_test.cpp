@@ -5,8 +5,8 @@
 #include <functional>
 #include <thread>
 
-#include "platform/com_apartment.h"
-#include "platform/com_object.h"
+#include "platform/com/com_apartment.h"
+#include "platform/com/com_object.h"
 #include "tests/support/spy_server.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com_object.h"
+#include "platform/com/com_object.h"
 
 namespace {
 

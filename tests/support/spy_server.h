@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/automation_object.h"
-#include "platform/com_registry.h"
+#include "platform/com/automation_object.h"
+#include "platform/com/com_registry.h"
 
 class SpyServer : public AutomationObject {
 public:
