@@ -7,7 +7,7 @@
 
 #include "automation/regex_matcher.h"
 #include "platform/core/codepage.h"
-#include "platform/server_registrations.h"
+#include "platform/servers/server_registrations.h"
 #include "search/place_service.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/runtime.h"
-#include "platform/server_registrations.h"
+#include "platform/servers/server_registrations.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/code_unit_set.h"
+#include "platform/servers/private/code_unit_set.h"
 
 #include <algorithm>
 
-#include "platform/ecma_case.h"
+#include "platform/servers/private/ecma_case.h"
 
 CodeUnitSet CodeUnitSet::Of(std::vector<Range> ranges) {
     CodeUnitSet set;

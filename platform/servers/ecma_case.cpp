@@ -1,4 +1,4 @@
-#include "platform/ecma_case.h"
+#include "platform/servers/private/ecma_case.h"
 
 #include <QString>
 #include <array>

@@ -1,13 +1,13 @@
-#include "platform/ecma_pattern.h"
+#include "platform/servers/private/ecma_pattern.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "platform/code_unit_set.h"
-#include "platform/ecma_case.h"
-#include "platform/pcre_syntax.h"
+#include "platform/servers/private/code_unit_set.h"
+#include "platform/servers/private/ecma_case.h"
+#include "platform/servers/private/pcre_syntax.h"
 
 namespace {
 

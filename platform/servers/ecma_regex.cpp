@@ -1,12 +1,12 @@
-#include "platform/ecma_regex.h"
+#include "platform/servers/private/ecma_regex.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "platform/ecma_case.h"
-#include "platform/ecma_pattern.h"
+#include "platform/servers/private/ecma_case.h"
+#include "platform/servers/private/ecma_pattern.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>

@@ -1,4 +1,4 @@
-#include "platform/pcre_syntax.h"
+#include "platform/servers/private/pcre_syntax.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/regexp_server.h"
+#include "platform/servers/private/regexp_server.h"
 
 #include <string>
 
 #include "platform/com/automation_object.h"
-#include "platform/ecma_regex.h"
+#include "platform/servers/private/ecma_regex.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/script_control_server.h"
+#include "platform/servers/private/script_control_server.h"
 
 #include <string>
 
 #include "platform/com/automation_object.h"
-#include "platform/script_engine.h"
+#include "platform/servers/private/script_engine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/script_engine.h"
+#include "platform/servers/private/script_engine.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "platform/server_registrations.h"
+#include "platform/servers/server_registrations.h"
 
-#include "platform/regexp_server.h"
-#include "platform/script_control_server.h"
+#include "platform/servers/private/regexp_server.h"
+#include "platform/servers/private/script_control_server.h"
 
 std::vector<ServerRegistration> RegisterAutomationServers() {
     std::vector<ServerRegistration> registrations;

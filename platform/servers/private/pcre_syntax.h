@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/code_unit_set.h"
+#include "platform/servers/private/code_unit_set.h"
 
 struct PcreRepeat {
     static constexpr std::uint32_t kUnbounded = UINT32_MAX;
