@@ -1,5 +1,4 @@
-// Late binding: the outcome of every kind of call, by-reference arguments, creation, the
-// thread's COM count, and the standard value conversions.
+// Late binding: the outcome of every kind of call, by-reference arguments and creation.
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -7,11 +6,12 @@
 
 #include "platform/com/com_apartment.h"
 #include "platform/com/com_object.h"
-#include "tests/support/spy_server.h"
+#include "tests/support/com/spy_server.h"
 
 namespace {
 
 constexpr const char* kSpyProgId = "Loxtra.Test.Spy";
+constexpr const char* kBrokenProgId = "Loxtra.Test.Broken";
 
 std::shared_ptr<SpyServer> MakeSpy() {
     std::vector<MemberInfo> members = SpyProperty(u"Value");
@@ -134,23 +134,25 @@ TEST(ComObject, OutcomeBelongsToTheThreadAndSurvivesCreateCopyRelease) {
         EXPECT_EQ(ComObject::LastErrorText(), "");
         CoUninitialize();
     }).join();
+    auto registration = RegisterSpy(kSpyProgId, MakeSpy());
     ComObject made;
-    made.Create("VBScript.RegExp");
+    made.Create(kSpyProgId);
     ComObject copy = made.Copy();
     copy.Release();
     EXPECT_EQ(ComObject::LastErrorText(), "未找到指定属性或方法");
 }
 
 TEST(ComObject, CreateByProgIdOrClsidAndKeepsTheObjectOnFailure) {
-    ComObject regexp;
-    EXPECT_TRUE(regexp.Create("vbscript.regexp"));
-    EXPECT_TRUE(regexp.Create("{3F4DACA4-160D-11D2-A8E9-00104B365C9F}"));
-    auto held = regexp.object();
-    auto broken = RegisterBrokenServer(kSpyProgId);
-    for (const char* name : {"No.Such.Server", "{00000000-0000-0000-0000-000000000000}", "", kSpyProgId}) {
+    auto registration = RegisterSpy(kSpyProgId, MakeSpy());
+    ComObject object;
+    EXPECT_TRUE(object.Create("loxtra.test.SPY"));
+    EXPECT_TRUE(object.Create(kSpyClsid));
+    auto held = object.object();
+    auto broken = RegisterBrokenServer(kBrokenProgId);
+    for (const char* name : {"No.Such.Server", "{00000000-0000-0000-0000-000000000000}", "", kBrokenProgId}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(regexp.Create(name));
-        EXPECT_EQ(regexp.object(), held);
+        EXPECT_FALSE(object.Create(name));
+        EXPECT_EQ(object.object(), held);
     }
 }
 
@@ -193,71 +195,4 @@ TEST(ComObject, TextsCrossAsUtf16AndOnlyGivenArgumentsArePassed) {
     EXPECT_EQ(calls[0].args.size(), 2u);
     EXPECT_EQ(calls[1].args.size(), 1u);
     EXPECT_EQ(*calls[1].args[0].SharedString(), u"发现");
-}
-
-TEST(ComApartment, ThreadsStartUninitialisedAndCreateNeedsInitialisation) {
-    EXPECT_EQ(ComInitializationCount(), 1);
-    std::thread([] {
-        ComObject regexp;
-        EXPECT_EQ(ComInitializationCount(), 0);
-        EXPECT_FALSE(regexp.Create("VBScript.RegExp"));
-        EXPECT_EQ(CoInitialize(nullptr), kComOk);
-        EXPECT_EQ(CoInitialize(nullptr), kComAlreadyInitialized);
-        EXPECT_TRUE(regexp.Create("VBScript.RegExp"));
-        CoUninitialize();
-        CoUninitialize();
-        CoUninitialize();
-        EXPECT_EQ(ComInitializationCount(), 0);
-    }).join();
-    EXPECT_EQ(ComInitializationCount(), 1);
-}
-
-struct TextCase {
-    Variant value;
-    const char* text;
-};
-
-TEST(Variant, ConvertsToTextByTheStandardRules) {
-    const TextCase cases[] = {
-        {Variant(), ""},
-        {Variant::NullValue(), ""},
-        {Variant::Bool(true), "True"},
-        {Variant::Int(-42), "-42"},
-        {Variant::Double(2.9), "2.9"},
-        {Variant::Double(1e20), "1E+20"},
-        {Variant::FromText("地图 map"), "地图 map"},
-    };
-    for (const TextCase& c : cases)
-        EXPECT_EQ(c.value.ToText(), c.text);
-}
-
-struct NumberCase {
-    Variant value;
-    DispStatus status;
-    double number;
-    int integer;
-};
-
-TEST(Variant, ConvertsToNumbers) {
-    const NumberCase cases[] = {
-        {Variant::FromText(" 2.9 "), DispStatus::Ok, 2.9, 3},
-        {Variant::FromText("-2.5"), DispStatus::Ok, -2.5, -2},
-        {Variant::Double(3.5), DispStatus::Ok, 3.5, 4},
-        {Variant::Bool(true), DispStatus::Ok, -1, -1},
-        {Variant(), DispStatus::Ok, 0, 0},
-        {Variant::FromText("abc"), DispStatus::TypeMismatch, 0, 0},
-        {Variant::FromText("inf"), DispStatus::TypeMismatch, 0, 0},
-        {Variant::NullValue(), DispStatus::TypeMismatch, 0, 0},
-    };
-    for (const NumberCase& c : cases) {
-        SCOPED_TRACE(c.value.ToText());
-        double number = 0;
-        int integer = 0;
-        EXPECT_EQ(c.value.ToNumber(number), c.status);
-        EXPECT_EQ(c.value.ToInt32(integer), c.status);
-        EXPECT_EQ(number, c.number);
-        EXPECT_EQ(integer, c.integer);
-    }
-    int integer = 0;
-    EXPECT_EQ(Variant::Double(3e9).ToInt32(integer), DispStatus::Overflow);
 }

@@ -7,7 +7,7 @@
 #include "platform/files/save_bytes.h"
 #include "platform/net/http.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/http_test_server.h"
+#include "tests/support/net/http_test_server.h"
 
 namespace {
 

@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "platform/com/com_object.h"
+#include "platform/servers/server_registrations.h"
 
 namespace {
 
 using namespace std::literals;
+
+// No application object here: the servers are registered for the whole run.
+const std::vector<ServerRegistration> kServers = RegisterAutomationServers();
 
 const auto kUnset = std::nullopt; // a group that took no part: its item is the empty value
 

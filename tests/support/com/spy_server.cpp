@@ -1,8 +1,7 @@
-#include "tests/support/spy_server.h"
+#include "tests/support/com/spy_server.h"
 
 namespace {
 
-constexpr std::string_view kSpyClsid = "{5E1F0A11-0000-4000-8000-0000000000A1}";
 constexpr std::string_view kBrokenClsid = "{5E1F0A11-0000-4000-8000-0000000000A2}";
 
 std::vector<MemberInfo> Numbered(std::vector<MemberInfo> members) {

@@ -46,6 +46,8 @@ private:
 std::vector<MemberInfo> SpyProperty(std::u16string name);
 MemberInfo SpyMethod(std::u16string name, std::vector<ParamInfo> params = {}, bool varArgs = false);
 
+// The CLSID RegisterSpy registers a spy under.
+inline constexpr std::string_view kSpyClsid = "{5E1F0A11-0000-4000-8000-0000000000A1}";
 // Registers the server so that every creation under `progId` gives this very object.
 [[nodiscard]] ServerRegistration RegisterSpy(std::string_view progId, std::shared_ptr<SpyServer> server);
 // Registers `progId` as a server that cannot be made.

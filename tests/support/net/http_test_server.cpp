@@ -1,4 +1,4 @@
-#include "tests/support/http_test_server.h"
+#include "tests/support/net/http_test_server.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
