@@ -4,17 +4,21 @@
 
 namespace {
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+char16_t FoldAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
 } // namespace
 
 std::size_t MemberInfo::RequiredCount() const {
-    auto last = std::find_if(params.rbegin(), params.rend(), [](const ParamInfo& p) { return !p.optional; });
+    auto last = std::find_if(params.rbegin(), params.rend(),
+                             [](const ParamInfo& p) { return !p.optional; });
     return static_cast<std::size_t>(params.rend() - last);
 }
 

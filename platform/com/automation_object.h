@@ -32,17 +32,17 @@ struct MemberInfo {
 
 // The members an object describes; names are looked up without regard to ASCII letter case.
 class TypeInfo {
-public:
+  public:
     TypeInfo() = default;
     explicit TypeInfo(std::vector<MemberInfo> members);
     const MemberInfo* Find(std::u16string_view name, MemberKind kind) const;
 
-private:
+  private:
     std::vector<MemberInfo> members_;
 };
 
 class AutomationObject {
-public:
+  public:
     virtual ~AutomationObject() = default;
 
     // False for an object that has no automation interface at all.
@@ -51,5 +51,6 @@ public:
     virtual const TypeInfo* TypeInformation() const = 0;
     // Runs the member `id` of the type information. `args` are in declaration order, by-reference
     // ones as their current values; the server may change those it declares as outputs.
-    virtual DispStatus Invoke(int id, MemberKind kind, std::vector<Variant>& args, Variant& result) = 0;
+    virtual DispStatus Invoke(int id, MemberKind kind, std::vector<Variant>& args,
+                              Variant& result) = 0;
 };

@@ -14,11 +14,15 @@ int& Count() {
 
 } // namespace
 
-long CoInitialize(const void*) { return Count()++ == 0 ? kComOk : kComAlreadyInitialized; }
+long CoInitialize(const void*) {
+    return Count()++ == 0 ? kComOk : kComAlreadyInitialized;
+}
 
 void CoUninitialize() {
     if (Count() > 0)
         --Count();
 }
 
-int ComInitializationCount() { return Count(); }
+int ComInitializationCount() {
+    return Count();
+}

@@ -1,9 +1,9 @@
 #include "platform/com/com_object.h"
 
 #include "platform/com/automation_object.h"
-#include "platform/core/codepage.h"
 #include "platform/com/com_apartment.h"
 #include "platform/com/com_registry.h"
+#include "platform/core/codepage.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ struct Outcome {
 
 thread_local Outcome lastOutcome;
 
-Outcome Invoke(const std::shared_ptr<AutomationObject>& object, std::string_view name, MemberKind kind,
-               const ComArgs& args, Variant& result) {
+Outcome Invoke(const std::shared_ptr<AutomationObject>& object, std::string_view name,
+               MemberKind kind, const ComArgs& args, Variant& result) {
     if (!object)
         return {Finding::NoObject};
     if (!object->OffersDispatch())
@@ -102,8 +102,12 @@ DispStatus AsIs(const Variant& result, Variant& out) {
     return DispStatus::Ok;
 }
 
-DispStatus ToNumber(const Variant& result, double& out) { return result.ToNumber(out); }
-DispStatus ToBool(const Variant& result, bool& out) { return result.ToBool(out); }
+DispStatus ToNumber(const Variant& result, double& out) {
+    return result.ToNumber(out);
+}
+DispStatus ToBool(const Variant& result, bool& out) {
+    return result.ToBool(out);
+}
 
 } // namespace
 
@@ -126,7 +130,8 @@ bool ComObject::Create(std::string_view progIdOrClsid) {
 
 bool ComObject::WriteProperty(std::string_view name, Variant value) {
     Variant result;
-    Outcome outcome = Invoke(object_, name, MemberKind::PropertyPut, {ComArg(std::move(value))}, result);
+    Outcome outcome =
+        Invoke(object_, name, MemberKind::PropertyPut, {ComArg(std::move(value))}, result);
     lastOutcome = outcome;
     return outcome.succeeded();
 }
@@ -165,27 +170,46 @@ double ComObject::CallNumberMethod(std::string_view name, const ComArgs& args) {
 
 Text ComObject::LastErrorText() {
     switch (lastOutcome.finding) {
-    case Finding::None: break;
-    case Finding::NoObject: return "对象为空";
-    case Finding::NoInterface: return "指定对象没有调用接口";
-    case Finding::NoMember: return "未找到指定属性或方法";
-    case Finding::NoTypeInfo: return "指定对象没有类型信息";
-    case Finding::TooManyArguments: return "提供了过多的参数";
-    case Finding::BadArgument: return "参数数据类型错误";
-    case Finding::ResultMismatch: return "执行成功，但返回值类型不匹配";
+    case Finding::None:
+        break;
+    case Finding::NoObject:
+        return "对象为空";
+    case Finding::NoInterface:
+        return "指定对象没有调用接口";
+    case Finding::NoMember:
+        return "未找到指定属性或方法";
+    case Finding::NoTypeInfo:
+        return "指定对象没有类型信息";
+    case Finding::TooManyArguments:
+        return "提供了过多的参数";
+    case Finding::BadArgument:
+        return "参数数据类型错误";
+    case Finding::ResultMismatch:
+        return "执行成功，但返回值类型不匹配";
     }
     switch (lastOutcome.status) {
-    case DispStatus::Ok: return "";
-    case DispStatus::BadParamCount: return "参数数目错误";
-    case DispStatus::BadVarType: return "参数类型值无效";
-    case DispStatus::Exception: return "发现异常";
-    case DispStatus::MemberNotFound: return "未找到指定成员";
-    case DispStatus::NoNamedArgs: return "不支持命名参数";
-    case DispStatus::Overflow: return "溢出";
-    case DispStatus::ParamNotFound: return "未找到指定参数";
-    case DispStatus::TypeMismatch: return "类型不匹配";
-    case DispStatus::ParamNotOptional: return "必需的参数数据被省略";
-    case DispStatus::Failed: break;
+    case DispStatus::Ok:
+        return "";
+    case DispStatus::BadParamCount:
+        return "参数数目错误";
+    case DispStatus::BadVarType:
+        return "参数类型值无效";
+    case DispStatus::Exception:
+        return "发现异常";
+    case DispStatus::MemberNotFound:
+        return "未找到指定成员";
+    case DispStatus::NoNamedArgs:
+        return "不支持命名参数";
+    case DispStatus::Overflow:
+        return "溢出";
+    case DispStatus::ParamNotFound:
+        return "未找到指定参数";
+    case DispStatus::TypeMismatch:
+        return "类型不匹配";
+    case DispStatus::ParamNotOptional:
+        return "必需的参数数据被省略";
+    case DispStatus::Failed:
+        break;
     }
     return "其他原因调用失败";
 }

@@ -15,7 +15,7 @@ class AutomationObject;
 // read for its value and written back after a successful call only when the member declares that
 // parameter as an output passed by reference.
 class ComArg {
-public:
+  public:
     ComArg(Variant value) : value_(std::move(value)) {}
     static ComArg ByRef(Text* variable);
 
@@ -23,7 +23,7 @@ public:
     Text* variable() const { return variable_; }
     const Variant& value() const { return value_; }
 
-private:
+  private:
     ComArg() = default;
     Variant value_;
     Text* variable_ = nullptr;
@@ -33,7 +33,7 @@ private:
 using ComArgs = std::vector<ComArg>;
 
 class ComObject {
-public:
+  public:
     ComObject() = default;
     explicit ComObject(std::shared_ptr<AutomationObject> object) : object_(std::move(object)) {}
 
@@ -64,6 +64,6 @@ public:
 
     const std::shared_ptr<AutomationObject>& object() const { return object_; }
 
-private:
+  private:
     std::shared_ptr<AutomationObject> object_;
 };

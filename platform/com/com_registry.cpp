@@ -34,14 +34,15 @@ Registry& TheRegistry() {
 } // namespace
 
 ServerRegistration::ServerRegistration(std::string progIdKey, std::string clsidKey,
-                                       std::optional<std::string> previousClsid, ServerFactory previousFactory)
-    : progIdKey_(std::move(progIdKey)), clsidKey_(std::move(clsidKey)), previousClsid_(std::move(previousClsid)),
-      previousFactory_(std::move(previousFactory)) {}
+                                       std::optional<std::string> previousClsid,
+                                       ServerFactory previousFactory)
+    : progIdKey_(std::move(progIdKey)), clsidKey_(std::move(clsidKey)),
+      previousClsid_(std::move(previousClsid)), previousFactory_(std::move(previousFactory)) {}
 
 ServerRegistration::ServerRegistration(ServerRegistration&& other) noexcept
     : progIdKey_(std::move(other.progIdKey_)), clsidKey_(std::move(other.clsidKey_)),
-      previousClsid_(std::move(other.previousClsid_)), previousFactory_(std::move(other.previousFactory_)),
-      active_(other.active_) {
+      previousClsid_(std::move(other.previousClsid_)),
+      previousFactory_(std::move(other.previousFactory_)), active_(other.active_) {
     other.active_ = false;
 }
 
@@ -60,7 +61,8 @@ ServerRegistration::~ServerRegistration() {
         registry.factoryOfClsid.erase(clsidKey_);
 }
 
-ServerRegistration RegisterServer(std::string_view progId, std::string_view clsid, ServerFactory factory) {
+ServerRegistration RegisterServer(std::string_view progId, std::string_view clsid,
+                                  ServerFactory factory) {
     Registry& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
     std::string progIdKey = Key(progId);

@@ -15,14 +15,14 @@ using ServerFactory = std::function<std::shared_ptr<AutomationObject>()>;
 
 // Holds a registration; when it ends, what the ProgID and CLSID named before comes back.
 class ServerRegistration {
-public:
-    ServerRegistration(std::string progIdKey, std::string clsidKey, std::optional<std::string> previousClsid,
-                       ServerFactory previousFactory);
+  public:
+    ServerRegistration(std::string progIdKey, std::string clsidKey,
+                       std::optional<std::string> previousClsid, ServerFactory previousFactory);
     ServerRegistration(ServerRegistration&& other) noexcept;
     ServerRegistration& operator=(ServerRegistration&&) = delete;
     ~ServerRegistration();
 
-private:
+  private:
     std::string progIdKey_;
     std::string clsidKey_;
     std::optional<std::string> previousClsid_;

@@ -7,9 +7,13 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char c) { return c >= 0x80; }
+bool IsLeadByte(unsigned char c) {
+    return c >= 0x80;
+}
 
-unsigned char FoldCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+unsigned char FoldCase(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
 
 // Compares byte by byte; only ASCII letters fold, so double-byte characters compare exactly.
 bool MatchesAt(std::string_view text, std::size_t at, std::string_view sought, bool fold) {
@@ -79,7 +83,9 @@ Text ReplaceSubText(std::string_view text, std::string_view from, std::string_vi
     return result.append(text.substr(std::min(done, text.size())));
 }
 
-Text BlankText(int count) { return Text(static_cast<std::size_t>(std::max(count, 0)), ' '); }
+Text BlankText(int count) {
+    return Text(static_cast<std::size_t>(std::max(count, 0)), ' ');
+}
 
 int CompareTexts(std::string_view a, std::string_view b, bool caseSensitive) {
     std::size_t n = std::min(a.size(), b.size());
@@ -112,4 +118,6 @@ Text ToText(const ByteSet& bytes) {
     return Text(bytes.begin(), end);
 }
 
-ByteSet ToByteSet(std::string_view text) { return ByteSet(text.begin(), text.end()); }
+ByteSet ToByteSet(std::string_view text) {
+    return ByteSet(text.begin(), text.end());
+}

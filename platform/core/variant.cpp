@@ -9,7 +9,9 @@
 
 namespace {
 
-std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Widen(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 // Numbers written as text: optional blanks and sign, decimal digits with an optional fraction and
 // exponent. Anything else, infinities and NaN included, does not convert.
@@ -30,7 +32,8 @@ bool ParseNumber(std::u16string_view units, double& out) {
         negative = body.front() == '-';
         body.remove_prefix(1);
     }
-    if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.'))
+    if (body.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.'))
         return false;
     double value = 0;
     auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
@@ -54,24 +57,40 @@ bool EqualsIgnoringCase(std::u16string_view a, std::string_view b) {
 
 } // namespace
 
-Variant Variant::NullValue() { return Variant(Value(Null{})); }
-Variant Variant::Bool(bool value) { return Variant(Value(value)); }
-Variant Variant::Int(int value) { return Variant(Value(value)); }
-Variant Variant::Double(double value) { return Variant(Value(value)); }
+Variant Variant::NullValue() {
+    return Variant(Value(Null{}));
+}
+Variant Variant::Bool(bool value) {
+    return Variant(Value(value));
+}
+Variant Variant::Int(int value) {
+    return Variant(Value(value));
+}
+Variant Variant::Double(double value) {
+    return Variant(Value(value));
+}
 Variant Variant::String(std::u16string value) {
     return Variant(Value(std::make_shared<const std::u16string>(std::move(value))));
 }
-Variant Variant::Object(std::shared_ptr<AutomationObject> object) { return Variant(Value(std::move(object))); }
-Variant Variant::FromText(std::string_view text) { return String(AnsiToWide(text)); }
+Variant Variant::Object(std::shared_ptr<AutomationObject> object) {
+    return Variant(Value(std::move(object)));
+}
+Variant Variant::FromText(std::string_view text) {
+    return String(AnsiToWide(text));
+}
 
 void Variant::Assign(std::string_view text) {
     Clear();
     *this = FromText(text);
 }
 
-void Variant::Clear() { value_ = std::monostate{}; }
+void Variant::Clear() {
+    value_ = std::monostate{};
+}
 
-Variant Variant::Copy() const { return *this; }
+Variant Variant::Copy() const {
+    return *this;
+}
 
 Text Variant::ToText() const {
     if (auto shared = SharedString())
@@ -82,7 +101,9 @@ Text Variant::ToText() const {
     return WideToAnsi(units);
 }
 
-Variant::Type Variant::type() const { return static_cast<Type>(value_.index()); }
+Variant::Type Variant::type() const {
+    return static_cast<Type>(value_.index());
+}
 
 DispStatus Variant::ToWide(std::u16string& out) const {
     switch (type()) {

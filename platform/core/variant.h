@@ -13,7 +13,7 @@
 class AutomationObject;
 
 class Variant {
-public:
+  public:
     enum class Type { Empty, Null, Bool, Int, Double, String, Object };
 
     Variant() = default;
@@ -47,10 +47,11 @@ public:
     // The string without a copy; nullptr unless the value is a string.
     std::shared_ptr<const std::u16string> SharedString() const;
 
-private:
+  private:
     struct Null {};
-    using Value = std::variant<std::monostate, Null, bool, int, double,
-                               std::shared_ptr<const std::u16string>, std::shared_ptr<AutomationObject>>;
+    using Value =
+        std::variant<std::monostate, Null, bool, int, double, std::shared_ptr<const std::u16string>,
+                     std::shared_ptr<AutomationObject>>;
     explicit Variant(Value value) : value_(std::move(value)) {}
     Value value_;
 };

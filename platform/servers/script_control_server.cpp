@@ -7,7 +7,18 @@
 
 namespace {
 
-enum Member { Language = 1, Timeout, State, AllowUI, SitehWnd, AddCode, ExecuteStatement, Eval, Run, Reset };
+enum Member {
+    Language = 1,
+    Timeout,
+    State,
+    AllowUI,
+    SitehWnd,
+    AddCode,
+    ExecuteStatement,
+    Eval,
+    Run,
+    Reset
+};
 
 // The states the control knows: initialised, and connected to its site's events.
 constexpr int kStateInitialized = 0;
@@ -27,23 +38,31 @@ bool IsJScript(std::u16string_view name) {
 }
 
 MemberInfo Property(std::u16string name, MemberKind kind, int id) {
-    return MemberInfo{std::move(name), kind, id, kind == MemberKind::PropertyPut ? std::vector<ParamInfo>(1)
-                                                                                  : std::vector<ParamInfo>{}, false};
+    return MemberInfo{std::move(name), kind, id,
+                      kind == MemberKind::PropertyPut ? std::vector<ParamInfo>(1)
+                                                      : std::vector<ParamInfo>{},
+                      false};
 }
 
 class ScriptControl final : public AutomationObject {
-public:
+  public:
     const TypeInfo* TypeInformation() const override {
         static const TypeInfo info = [] {
             std::vector<MemberInfo> members;
-            for (auto [name, id] : {std::pair{u"Language", Language}, {u"Timeout", Timeout}, {u"State", State},
-                                    {u"AllowUI", AllowUI}, {u"SitehWnd", SitehWnd}}) {
+            for (auto [name, id] : {std::pair{u"Language", Language},
+                                    {u"Timeout", Timeout},
+                                    {u"State", State},
+                                    {u"AllowUI", AllowUI},
+                                    {u"SitehWnd", SitehWnd}}) {
                 members.push_back(Property(name, MemberKind::PropertyGet, id));
                 members.push_back(Property(name, MemberKind::PropertyPut, id));
             }
-            members.push_back({u"AddCode", MemberKind::Method, AddCode, std::vector<ParamInfo>(1), false});
-            members.push_back({u"ExecuteStatement", MemberKind::Method, ExecuteStatement, std::vector<ParamInfo>(1), false});
-            members.push_back({u"Eval", MemberKind::Method, Eval, std::vector<ParamInfo>(1), false});
+            members.push_back(
+                {u"AddCode", MemberKind::Method, AddCode, std::vector<ParamInfo>(1), false});
+            members.push_back({u"ExecuteStatement", MemberKind::Method, ExecuteStatement,
+                               std::vector<ParamInfo>(1), false});
+            members.push_back(
+                {u"Eval", MemberKind::Method, Eval, std::vector<ParamInfo>(1), false});
             // The procedure name, then any number of arguments for it.
             members.push_back({u"Run", MemberKind::Method, Run, std::vector<ParamInfo>(1), true});
             members.push_back({u"Reset", MemberKind::Method, Reset, {}, false});
@@ -52,14 +71,20 @@ public:
         return &info;
     }
 
-    DispStatus Invoke(int id, MemberKind kind, std::vector<Variant>& args, Variant& result) override {
+    DispStatus Invoke(int id, MemberKind kind, std::vector<Variant>& args,
+                      Variant& result) override {
         bool put = kind == MemberKind::PropertyPut;
         switch (id) {
-        case Language: return put ? WriteLanguage(args[0]) : Read(result, Variant::String(language_));
-        case Timeout: return put ? WriteTimeout(args[0]) : Read(result, Variant::Int(timeout_));
-        case State: return put ? WriteState(args[0]) : Read(result, Variant::Int(state_));
-        case AllowUI: return put ? args[0].ToBool(allowUI_) : Read(result, Variant::Bool(allowUI_));
-        case SitehWnd: return put ? args[0].ToInt32(sitehWnd_) : Read(result, Variant::Int(sitehWnd_));
+        case Language:
+            return put ? WriteLanguage(args[0]) : Read(result, Variant::String(language_));
+        case Timeout:
+            return put ? WriteTimeout(args[0]) : Read(result, Variant::Int(timeout_));
+        case State:
+            return put ? WriteState(args[0]) : Read(result, Variant::Int(state_));
+        case AllowUI:
+            return put ? args[0].ToBool(allowUI_) : Read(result, Variant::Bool(allowUI_));
+        case SitehWnd:
+            return put ? args[0].ToInt32(sitehWnd_) : Read(result, Variant::Int(sitehWnd_));
         case Reset:
             engine_ = std::make_unique<ScriptEngine>();
             state_ = kStateInitialized;
@@ -74,16 +99,19 @@ public:
         Variant value;
         switch (id) {
         case AddCode:
-        case ExecuteStatement: return engine_->Evaluate(text, value);
-        case Eval: return engine_->Evaluate(text, result);
-        case Run: return engine_->Call(text, std::vector<Variant>(args.begin() + 1, args.end()), result);
+        case ExecuteStatement:
+            return engine_->Evaluate(text, value);
+        case Eval:
+            return engine_->Evaluate(text, result);
+        case Run:
+            return engine_->Call(text, std::vector<Variant>(args.begin() + 1, args.end()), result);
         }
         return DispStatus::MemberNotFound;
     }
 
     bool Started() const { return engine_->valid(); }
 
-private:
+  private:
     static DispStatus Read(Variant& result, Variant value) {
         result = std::move(value);
         return DispStatus::Ok;

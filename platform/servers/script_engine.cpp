@@ -74,12 +74,22 @@ EngineValue Prepare(const Variant& value) {
 
 void Push(duk_context* ctx, const EngineValue& value) {
     switch (value.type) {
-    case Variant::Type::Null: duk_push_null(ctx); break;
-    case Variant::Type::Bool: duk_push_boolean(ctx, value.number != 0); break;
+    case Variant::Type::Null:
+        duk_push_null(ctx);
+        break;
+    case Variant::Type::Bool:
+        duk_push_boolean(ctx, value.number != 0);
+        break;
     case Variant::Type::Int:
-    case Variant::Type::Double: duk_push_number(ctx, value.number); break;
-    case Variant::Type::String: duk_push_lstring(ctx, value.bytes.data(), value.bytes.size()); break;
-    default: duk_push_undefined(ctx); break;
+    case Variant::Type::Double:
+        duk_push_number(ctx, value.number);
+        break;
+    case Variant::Type::String:
+        duk_push_lstring(ctx, value.bytes.data(), value.bytes.size());
+        break;
+    default:
+        duk_push_undefined(ctx);
+        break;
     }
 }
 
@@ -88,9 +98,12 @@ void Push(duk_context* ctx, const EngineValue& value) {
 Variant ValueAt(duk_context* ctx, duk_idx_t index) {
     switch (duk_get_type(ctx, index)) {
     case DUK_TYPE_NONE:
-    case DUK_TYPE_UNDEFINED: return Variant();
-    case DUK_TYPE_NULL: return Variant::NullValue();
-    case DUK_TYPE_BOOLEAN: return Variant::Bool(duk_get_boolean(ctx, index));
+    case DUK_TYPE_UNDEFINED:
+        return Variant();
+    case DUK_TYPE_NULL:
+        return Variant::NullValue();
+    case DUK_TYPE_BOOLEAN:
+        return Variant::Bool(duk_get_boolean(ctx, index));
     case DUK_TYPE_NUMBER: {
         double number = duk_get_number(ctx, index);
         if (std::trunc(number) == number && number >= -2147483648.0 && number <= 2147483647.0 &&
@@ -137,19 +150,26 @@ duk_ret_t RunCall(duk_context* ctx, void* data) {
 }
 
 // Reached only for an error outside a protected call, which the calls here never leave.
-void Fatal(void*, const char*) { std::abort(); }
+void Fatal(void*, const char*) {
+    std::abort();
+}
 
 } // namespace
 
 struct ScriptEngine::Heap {
-    struct Destroy { void operator()(duk_context* ctx) const { duk_destroy_heap(ctx); } };
-    std::unique_ptr<duk_context, Destroy> context{duk_create_heap(nullptr, nullptr, nullptr, nullptr, Fatal)};
+    struct Destroy {
+        void operator()(duk_context* ctx) const { duk_destroy_heap(ctx); }
+    };
+    std::unique_ptr<duk_context, Destroy> context{
+        duk_create_heap(nullptr, nullptr, nullptr, nullptr, Fatal)};
 };
 
 ScriptEngine::ScriptEngine() : heap_(std::make_unique<Heap>()) {}
 ScriptEngine::~ScriptEngine() = default;
 
-bool ScriptEngine::valid() const { return heap_->context != nullptr; }
+bool ScriptEngine::valid() const {
+    return heap_->context != nullptr;
+}
 
 DispStatus ScriptEngine::Evaluate(std::u16string_view code, Variant& result) {
     duk_context* ctx = heap_->context.get();
@@ -164,7 +184,8 @@ DispStatus ScriptEngine::Evaluate(std::u16string_view code, Variant& result) {
     return DispStatus::Ok;
 }
 
-DispStatus ScriptEngine::Call(std::u16string_view name, const std::vector<Variant>& args, Variant& result) {
+DispStatus ScriptEngine::Call(std::u16string_view name, const std::vector<Variant>& args,
+                              Variant& result) {
     duk_context* ctx = heap_->context.get();
     if (!ctx)
         return DispStatus::Failed;

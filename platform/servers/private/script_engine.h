@@ -10,7 +10,7 @@
 #include "platform/core/variant.h"
 
 class ScriptEngine {
-public:
+  public:
     ScriptEngine();
     ~ScriptEngine();
     ScriptEngine(const ScriptEngine&) = delete;
@@ -25,7 +25,7 @@ public:
     // for an argument the engine cannot take (an object).
     DispStatus Call(std::u16string_view name, const std::vector<Variant>& args, Variant& result);
 
-private:
+  private:
     struct Heap;
     std::unique_ptr<Heap> heap_;
 };

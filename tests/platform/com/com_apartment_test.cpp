@@ -11,7 +11,8 @@
 #include "tests/support/com/spy_server.h"
 
 TEST(ComApartment, ThreadsStartUninitialisedAndCreateNeedsInitialisation) {
-    auto registration = RegisterSpy("Loxtra.Test.Spy", std::make_shared<SpyServer>(std::vector<MemberInfo>{}));
+    auto registration =
+        RegisterSpy("Loxtra.Test.Spy", std::make_shared<SpyServer>(std::vector<MemberInfo>{}));
     EXPECT_EQ(ComInitializationCount(), 1);
     std::thread([] {
         ComObject object;

@@ -1,7 +1,7 @@
 // Late binding: the outcome of every kind of call, by-reference arguments and creation.
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "platform/com/com_apartment.h"
@@ -21,7 +21,8 @@ std::shared_ptr<SpyServer> MakeSpy() {
     members.push_back(SpyMethod(u"Fail", {ParamInfo{}}));
     members.push_back(SpyMethod(u"Swap", {ParamInfo{false, true}, ParamInfo{}}));
     auto spy = std::make_shared<SpyServer>(members);
-    spy->handler = [spy = spy.get()](const SpyServer::Call& call, std::vector<Variant>& args, Variant& result) {
+    spy->handler = [spy = spy.get()](const SpyServer::Call& call, std::vector<Variant>& args,
+                                     Variant& result) {
         if (call.member == u"Fail") {
             int status = 0;
             args[0].ToInt32(status);
@@ -49,7 +50,9 @@ struct OutcomeCase {
     const char* text;
 };
 
-ComArg Status(DispStatus status) { return Variant::Int(static_cast<int>(status)); }
+ComArg Status(DispStatus status) {
+    return Variant::Int(static_cast<int>(status));
+}
 
 const OutcomeCase kOutcomes[] = {
     {"success", [](ComObject& o) { o.ReadNumberProperty("value"); }, ""},
@@ -71,34 +74,48 @@ const OutcomeCase kOutcomes[] = {
          ComObject(blind).CallNumberMethod("One", {Variant::Int(1)});
      },
      "指定对象没有类型信息"},
-    {"too many arguments", [](ComObject& o) { o.CallNumberMethod("One", {Variant::Int(1), Variant::Int(2)}); },
+    {"too many arguments",
+     [](ComObject& o) {
+         o.CallNumberMethod("One", {Variant::Int(1), Variant::Int(2)});
+     },
      "提供了过多的参数"},
-    {"argument that cannot be handed", [](ComObject& o) { o.CallNumberMethod("One", {ComArg::ByRef(nullptr)}); },
-     "参数数据类型错误"},
+    {"argument that cannot be handed",
+     [](ComObject& o) { o.CallNumberMethod("One", {ComArg::ByRef(nullptr)}); }, "参数数据类型错误"},
     {"value of another type",
      [](ComObject& o) {
          o.WriteProperty("Value", Variant::FromText("abc"));
          o.ReadNumberProperty("Value");
      },
      "执行成功，但返回值类型不匹配"},
-    {"required argument omitted", [](ComObject& o) { o.CallNumberMethod("Optional"); }, "必需的参数数据被省略"},
-    {"bad parameter count", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::BadParamCount)}); },
+    {"required argument omitted", [](ComObject& o) { o.CallNumberMethod("Optional"); },
+     "必需的参数数据被省略"},
+    {"bad parameter count",
+     [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::BadParamCount)}); },
      "参数数目错误"},
-    {"bad variant type", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::BadVarType)}); },
+    {"bad variant type",
+     [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::BadVarType)}); },
      "参数类型值无效"},
-    {"exception", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::Exception)}); }, "发现异常"},
-    {"member not found", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::MemberNotFound)}); },
+    {"exception", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::Exception)}); },
+     "发现异常"},
+    {"member not found",
+     [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::MemberNotFound)}); },
      "未找到指定成员"},
-    {"no named arguments", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::NoNamedArgs)}); },
+    {"no named arguments",
+     [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::NoNamedArgs)}); },
      "不支持命名参数"},
-    {"overflow", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::Overflow)}); }, "溢出"},
-    {"parameter not found", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::ParamNotFound)}); },
+    {"overflow", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::Overflow)}); },
+     "溢出"},
+    {"parameter not found",
+     [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::ParamNotFound)}); },
      "未找到指定参数"},
-    {"type mismatch", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::TypeMismatch)}); },
+    {"type mismatch",
+     [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::TypeMismatch)}); },
      "类型不匹配"},
     {"parameter not optional",
-     [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::ParamNotOptional)}); }, "必需的参数数据被省略"},
-    {"other failure", [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::Failed)}); },
+     [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::ParamNotOptional)}); },
+     "必需的参数数据被省略"},
+    {"other failure",
+     [](ComObject& o) { o.CallNumberMethod("Fail", {Status(DispStatus::Failed)}); },
      "其他原因调用失败"},
 };
 
@@ -149,7 +166,8 @@ TEST(ComObject, CreateByProgIdOrClsidAndKeepsTheObjectOnFailure) {
     EXPECT_TRUE(object.Create(kSpyClsid));
     auto held = object.object();
     auto broken = RegisterBrokenServer(kBrokenProgId);
-    for (const char* name : {"No.Such.Server", "{00000000-0000-0000-0000-000000000000}", "", kBrokenProgId}) {
+    for (const char* name :
+         {"No.Such.Server", "{00000000-0000-0000-0000-000000000000}", "", kBrokenProgId}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(object.Create(name));
         EXPECT_EQ(object.object(), held);

@@ -9,7 +9,9 @@
 
 namespace {
 
-ByteSet Bytes(const std::string& bytes) { return ByteSet(bytes.begin(), bytes.end()); }
+ByteSet Bytes(const std::string& bytes) {
+    return ByteSet(bytes.begin(), bytes.end());
+}
 
 struct ConvertCase {
     const char* name;
@@ -30,8 +32,12 @@ std::string Repeat(const std::string& piece, int times) {
 
 TEST(ConvertEncoding, ValidInputConverts) {
     const ConvertCase cases[] = {
-        {"Chinese and ASCII", "\xE4\xB8\xAD\xE6\x96\x87" "abc", "UTF-8", "GB18030",
-         "\xD6\xD0\xCE\xC4" "abc"},
+        {"Chinese and ASCII",
+         "\xE4\xB8\xAD\xE6\x96\x87"
+         "abc",
+         "UTF-8", "GB18030",
+         "\xD6\xD0\xCE\xC4"
+         "abc"},
         {"ASCII only", "{\"status\":\"1\"}", "UTF-8", "GB18030", "{\"status\":\"1\"}"},
         {"euro sign", "\xE2\x82\xAC", "UTF-8", "GB18030", "\xA2\xE3"},
         {"outside GBK, four bytes in GB18030", "\xF0\x9F\x98\x80", "UTF-8", "GB18030",
@@ -54,11 +60,17 @@ TEST(ConvertEncoding, InvalidInputOrUnknownNamesGiveEmpty) {
     const ConvertCase cases[] = {
         {"empty input", "", "UTF-8", "GB18030", ""},
         {"a byte UTF-8 never uses", "\xFF", "UTF-8", "GB18030", ""},
-        {"a bad byte between valid text", "ab\xFF" "cd", "UTF-8", "GB18030", ""},
+        {"a bad byte between valid text",
+         "ab\xFF"
+         "cd",
+         "UTF-8", "GB18030", ""},
         {"a bad byte after a long valid run", Repeat("\xE4\xB8\xAD", 3000) + "\xFF", "UTF-8",
          "GB18030", ""},
         {"overlong encoding", "\xC0\xAF", "UTF-8", "GB18030", ""},
-        {"lone continuation byte", "a\x80" "b", "UTF-8", "GB18030", ""},
+        {"lone continuation byte",
+         "a\x80"
+         "b",
+         "UTF-8", "GB18030", ""},
         {"encoded surrogate", "\xED\xA0\x80", "UTF-8", "GB18030", ""},
         {"cut inside a character", "ab\xE4\xB8", "UTF-8", "GB18030", ""},
         {"cut after the lead byte", "\xE4", "UTF-8", "GB18030", ""},
@@ -73,7 +85,8 @@ TEST(ConvertEncoding, InvalidInputOrUnknownNamesGiveEmpty) {
 }
 
 TEST(AnsiConversion, RoundTripsTheProgramsTexts) {
-    for (const char* text : {"", "Loxtra", "请在右侧地图中选择需要查询的位置", "张喆 010-1234", "信息："}) {
+    for (const char* text :
+         {"", "Loxtra", "请在右侧地图中选择需要查询的位置", "张喆 010-1234", "信息："}) {
         std::u16string wide = AnsiToWide(text);
         EXPECT_EQ(WideToAnsi(wide), text) << text;
     }
@@ -90,8 +103,12 @@ TEST(AnsiConversion, KeepsCharactersOutside936) {
 }
 
 TEST(AnsiConversion, BrokenInputBecomesReplacementCharacters) {
-    EXPECT_EQ(AnsiToWide("a\xFF" "b"), u"a\uFFFDb");
-    EXPECT_EQ(WideToAnsi(u"a\xD800" "b"), "a?b");
+    EXPECT_EQ(AnsiToWide("a\xFF"
+                         "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(WideToAnsi(u"a\xD800"
+                         "b"),
+              "a?b");
 }
 
 TEST(WideToCodePage, UsesEachCodePagesOwnBytes) {
@@ -101,11 +118,11 @@ TEST(WideToCodePage, UsesEachCodePagesOwnBytes) {
         std::optional<std::string> expected;
     } cases[] = {
         {936, u"地图", "\xB5\xD8\xCD\xBC"},
-        {0, u"地图", "\xB5\xD8\xCD\xBC"},          // 0: the system ANSI code page
-        {936, u"a\U0001F600b", "a?b"},              // lacking in 936: its default character
+        {0, u"地图", "\xB5\xD8\xCD\xBC"}, // 0: the system ANSI code page
+        {936, u"a\U0001F600b", "a?b"},    // lacking in 936: its default character
         {65001, u"地图", "\xE5\x9C\xB0\xE5\x9B\xBE"},
         {54936, u"\U0001F600", "\x94\x39\xFC\x36"},
-        {12345, u"abc", std::nullopt},             // a code page that is not known
+        {12345, u"abc", std::nullopt}, // a code page that is not known
     };
     for (const auto& c : cases)
         EXPECT_EQ(WideToCodePage(c.text, c.codePage), c.expected) << c.codePage;

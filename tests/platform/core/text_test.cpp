@@ -20,9 +20,9 @@ struct FindCase {
 const FindCase kFindCases[] = {
     {"abcab", "ab", 1, false, 1},
     {"abcab", "ab", 2, false, 4},
-    {"abcab", "ab", -5, false, 1},    // a start below 1 counts as 1
+    {"abcab", "ab", -5, false, 1}, // a start below 1 counts as 1
     {"abcab", "ab", 5, false, -1},
-    {"abcab", "", 5, false, 1},       // empty sought: 1 while a byte is left
+    {"abcab", "", 5, false, 1}, // empty sought: 1 while a byte is left
     {"abcab", "", 6, false, -1},
     {"", "", 1, false, -1},
     {"xAAaa", "aa", 3, false, 4},
@@ -31,7 +31,7 @@ const FindCase kFindCases[] = {
     {"打开地图窗口", "地图", 1, false, 5},
     {"\xB0\xB5\xD8\xCD\xBC\xA1", "地图", 1, false, -1}, // only from a second byte: no match
     {"\xB5\xE4\xD8\xCD", "\xE4\xD8", 1, false, -1},
-    {"地图", "地图", 2, false, -1},     // the start lies inside the first character
+    {"地图", "地图", 2, false, -1}, // the start lies inside the first character
     {"中ab", "ab", 1, false, 3},
     {"Loxtra 地图", "LOXTRA", 1, false, -1},
     {"Loxtra 地图", "LOXTRA", 1, true, 1},
@@ -49,8 +49,15 @@ TEST(ToInteger, ReadsTheLeadingNumber) {
     struct {
         const char* text;
         int expected;
-    } cases[] = {{"123", 123}, {"123abc", 123}, {"  -42x", -42}, {"+7", 7}, {"地图", 0}, {"", 0},
-                 {"x12", 0},   {"99999999999", INT_MAX},     {"-99999999999", INT_MIN}};
+    } cases[] = {{"123", 123},
+                 {"123abc", 123},
+                 {"  -42x", -42},
+                 {"+7", 7},
+                 {"地图", 0},
+                 {"", 0},
+                 {"x12", 0},
+                 {"99999999999", INT_MAX},
+                 {"-99999999999", INT_MIN}};
     for (const auto& c : cases)
         EXPECT_EQ(ToInteger(c.text), c.expected) << c.text;
 }

@@ -13,7 +13,7 @@ std::string ReadBytes(const std::string& path) {
 }
 
 class FileIoTest : public testing::Test {
-protected:
+  protected:
     Text PathOf(const char* name) { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
     QTemporaryDir dir;
 };
@@ -74,7 +74,8 @@ TEST_F(FileIoTest, WhatCannotBeOpenedGivesZero) {
         Text name;
         int mode;
     };
-    const Case cases[] = {{"", 4}, {PathOf("missing/x.txt"), 4}, {PathOf(""), 4}, {PathOf("x.txt"), 1}};
+    const Case cases[] = {
+        {"", 4}, {PathOf("missing/x.txt"), 4}, {PathOf(""), 4}, {PathOf("x.txt"), 1}};
     for (const auto& c : cases)
         EXPECT_EQ(FileOpen(c.name, c.mode, 1), 0) << c.name << " mode " << c.mode;
     EXPECT_FALSE(std::filesystem::exists(PathOf("x.txt")));

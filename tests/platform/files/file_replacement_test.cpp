@@ -17,11 +17,12 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 std::size_t EntryCount(const fs::path& dir) {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
 class FileReplacementTest : public testing::Test {
-protected:
+  protected:
     Text PathOf(const char* name) { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
     QTemporaryDir dir;
 };

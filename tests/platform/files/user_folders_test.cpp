@@ -37,13 +37,16 @@ TEST(SpecialFolder, DesktopWithTrailingSlash) {
         }
         if (c.created)
             QDir(home.path()).mkpath(QString::fromUtf16(c.created));
-        Text expected = c.expected ? FromQString(home.path() + u'/' + QString::fromUtf16(c.expected)) : Text();
+        Text expected =
+            c.expected ? FromQString(home.path() + u'/' + QString::fromUtf16(c.expected)) : Text();
         EXPECT_EQ(GetSpecialFolder(kFolderDesktop), expected);
     }
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
-TEST(SpecialFolder, OtherFoldersAreUnknown) { EXPECT_EQ(GetSpecialFolder(0), Text()); }
+TEST(SpecialFolder, OtherFoldersAreUnknown) {
+    EXPECT_EQ(GetSpecialFolder(0), Text());
+}
 
 } // namespace

@@ -35,8 +35,8 @@ TEST(ServerRegistrations, EachServerAnswersToItsNamesOnlyWhileRegistered) {
             EXPECT_EQ(script.CallNumberMethod("Eval", {Variant::FromText("6 * 7")}), 42);
         }
     }
-    for (const char* name : {kRegExpNames[0], kRegExpNames[2], kScriptControlNames[0],
-                             kScriptControlNames[2]}) {
+    for (const char* name :
+         {kRegExpNames[0], kRegExpNames[2], kScriptControlNames[0], kScriptControlNames[2]}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(ComObject().Create(name));
     }

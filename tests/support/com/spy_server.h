@@ -13,20 +13,22 @@
 #include "platform/com/com_registry.h"
 
 class SpyServer : public AutomationObject {
-public:
+  public:
     struct Call {
         std::u16string member;
         MemberKind kind;
         std::vector<Variant> args;
     };
     // Runs a call in place of the default (puts store, gets read back, methods give empty).
-    using Handler = std::function<DispStatus(const Call& call, std::vector<Variant>& args, Variant& result)>;
+    using Handler =
+        std::function<DispStatus(const Call& call, std::vector<Variant>& args, Variant& result)>;
 
     explicit SpyServer(std::vector<MemberInfo> members);
 
     bool OffersDispatch() const override { return offersDispatch; }
     const TypeInfo* TypeInformation() const override { return hasTypeInfo ? &typeInfo_ : nullptr; }
-    DispStatus Invoke(int id, MemberKind kind, std::vector<Variant>& args, Variant& result) override;
+    DispStatus Invoke(int id, MemberKind kind, std::vector<Variant>& args,
+                      Variant& result) override;
 
     // The calls of one member, in order.
     std::vector<Call> CallsOf(std::u16string_view member) const;
@@ -37,7 +39,7 @@ public:
     std::vector<Call> calls;
     Handler handler;
 
-private:
+  private:
     std::vector<MemberInfo> members_;
     TypeInfo typeInfo_;
 };
@@ -49,6 +51,7 @@ MemberInfo SpyMethod(std::u16string name, std::vector<ParamInfo> params = {}, bo
 // The CLSID RegisterSpy registers a spy under.
 inline constexpr std::string_view kSpyClsid = "{5E1F0A11-0000-4000-8000-0000000000A1}";
 // Registers the server so that every creation under `progId` gives this very object.
-[[nodiscard]] ServerRegistration RegisterSpy(std::string_view progId, std::shared_ptr<SpyServer> server);
+[[nodiscard]] ServerRegistration RegisterSpy(std::string_view progId,
+                                             std::shared_ptr<SpyServer> server);
 // Registers `progId` as a server that cannot be made.
 [[nodiscard]] ServerRegistration RegisterBrokenServer(std::string_view progId);
