@@ -1,7 +1,7 @@
 #pragma once
 // The browser engine file written next to the program at every start.
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // Our browser engine (Qt WebEngine) is linked into the program; the file the browser kit looks
 // for carries only this marker.

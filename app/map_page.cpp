@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "platform/core/codepage.h"
+#include "platform/files/program_directory.h"
 #include "platform/local_url.h"
 
 Text MapPage() {

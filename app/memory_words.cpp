@@ -1,6 +1,6 @@
 #include "app/memory_words.h"
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 MemoryWord ReadInt(MemoryWord variable) {
     return *reinterpret_cast<const MemoryWord*>(variable);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // What is collected of one top-level window.
 struct WindowRecord {

@@ -2,7 +2,7 @@
 // What the program reads of a window by its handle (process, thread, title, class), and the
 // conversion of UTF-16 titles into 8-bit texts.
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // 0 when the handle is no window.
 int GetWindowProcessId(int window);

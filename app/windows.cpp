@@ -3,7 +3,8 @@
 #include "app/engine_library.h"
 #include "app/map_page.h"
 #include "app/names.h"
-#include "platform/files.h"
+#include "platform/files/program_directory.h"
+#include "platform/files/save_bytes.h"
 #include "platform/ui.h"
 
 namespace {

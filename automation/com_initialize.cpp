@@ -1,6 +1,6 @@
 #include "automation/com_initialize.h"
 
-#include "platform/com_apartment.h"
+#include "platform/com/com_apartment.h"
 
 // Already initialised is as good as initialised: the result is not looked at.
 void ComInitialize() { CoInitialize(nullptr); }

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/com_object.h"
-#include "platform/text.h"
-#include "platform/variant.h"
+#include "platform/com/com_object.h"
+#include "platform/core/text.h"
+#include "platform/core/variant.h"
 
 class RegexMatcher {
 public:

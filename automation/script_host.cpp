@@ -3,7 +3,7 @@
 #include <array>
 
 #include "automation/com_initialize.h"
-#include "platform/variant.h"
+#include "platform/core/variant.h"
 
 ScriptHost::ScriptHost() { Init(); }
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/com_object.h"
-#include "platform/text.h"
+#include "platform/com/com_object.h"
+#include "platform/core/text.h"
 
 class ScriptHost {
 public:

@@ -6,10 +6,14 @@
 #include <string>
 
 #include "automation/regex_matcher.h"
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
+#include "platform/servers/server_registrations.h"
 #include "search/place_service.h"
 
 namespace {
+
+// Without the application object the servers are registered here, for the whole run.
+const std::vector<ServerRegistration> kServers = RegisterAutomationServers();
 
 // One compact line of JSON with the service's keys and values, as the program's text (the
 // literals are code page 936). In the plain order "distance" and "biz_ext" stand before "tel" and

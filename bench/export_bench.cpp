@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "export/export_list_view.h"
-#include "platform/files.h"
+#include "platform/files/save_bytes.h"
 #include "platform/runtime.h"
 
 namespace {

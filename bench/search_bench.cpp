@@ -12,7 +12,7 @@
 #include "app/window_templates.h"
 #include "automation/regex_matcher.h"
 #include "platform/application.h"
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "platform/runtime.h"
 #include "search/place_service.h"
 #include "search/search_places.h"

@@ -2,7 +2,7 @@
 
 #include "app/names.h"
 #include "export/export_list_view.h"
-#include "platform/user_folders.h"
+#include "platform/files/user_folders.h"
 #include "platform/ui.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "export/sheet_escape.h"
 #include "export/sheet_texts.h"
-#include "platform/file_io.h"
-#include "platform/file_replacement.h"
+#include "platform/files/file_io.h"
+#include "platform/files/file_replacement.h"
 #include "platform/win32_messages.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Saves the contents of a report-view list as a spreadsheet file.
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // Writes the list's columns and items into `fileName` as an HTML sheet in GBK: the header row of
 // column captions when `headerFlag` is 1, then one row per item. The file is written under a

@@ -2,7 +2,7 @@
 
 #include <bitset>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 
 namespace {
 

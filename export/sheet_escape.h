@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // Appends the text with "&", "<" and ">" written as entities. The sheet is labelled gb2312, and
 // readers that take the label strictly garble the rest of GBK, so every character outside GB2312

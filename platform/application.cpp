@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/runtime.h"
+#include "platform/servers/server_registrations.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ struct RuntimeApplication::Impl {
     }
     QApplication app;
     QTranslator toolkit;
+    std::vector<ServerRegistration> servers = RegisterAutomationServers();
 };
 
 RuntimeApplication::RuntimeApplication(int& argc, char** argv) {

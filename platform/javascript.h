@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "platform/ui.h"
 
 namespace webkit {

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QUrl>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 
 Text FileUrl(const Text& path) {
     QString local = QFile::decodeName(QByteArray::fromStdString(AnsiToLocal(path)));

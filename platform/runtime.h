@@ -10,13 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/qt_text.h"
 #include "platform/ui.h"
 
 class QWebEngineView;
 class QTreeWidget;
-
-QString ToQString(std::string_view text);
-Text FromQString(const QString& text);
 
 // The save/open dialog component: only its properties until it is shown.
 class CommonDlgComponent : public QObject {

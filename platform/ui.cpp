@@ -13,23 +13,13 @@
 #include <unistd.h>
 
 #include "platform/application.h"
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
+#include "platform/core/qt_text.h"
 #include "platform/frame_placement.h"
 #include "platform/pressed_keys.h"
 #include "platform/report_list.h"
 #include "platform/runtime.h"
 #include "platform/webkit.h"
-
-QString ToQString(std::string_view text) {
-    std::u16string units = AnsiToWide(text);
-    return QString(reinterpret_cast<const QChar*>(units.data()),
-                   static_cast<qsizetype>(units.size()));
-}
-
-Text FromQString(const QString& text) {
-    return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                          static_cast<std::size_t>(text.size())));
-}
 
 int PropertyValue::ToInt() const {
     if (auto* v = std::get_if<int>(&value_))

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-#include "platform/files.h"
+#include "platform/files/program_directory.h"
 #include "platform/runtime.h"
 
 const char* const kEngineFileNames[4] = {"miniblink_4975_x32.dll", "miniblink_4957_x32.dll",

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWebEngineView>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // The engine file names the kit accepts, in the order it looks for them.
 extern const char* const kEngineFileNames[4];

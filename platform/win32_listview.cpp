@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "platform/runtime.h"
 #include "platform/win32_messages.h"
 

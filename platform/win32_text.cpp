@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "platform/win32.h"
 
 namespace {

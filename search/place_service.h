@@ -1,7 +1,7 @@
 #pragma once
 // The place-around service: where it is, the key it wants, and how its answer is read.
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // Scheme and host: LOXTRA_PLACE_SERVICE, else the service's own HTTPS address.
 Text PlaceServiceAddress();

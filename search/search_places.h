@@ -2,7 +2,7 @@
 // The place search: the point chosen on the map, one request to the place-around service, one row
 // per place found appended to the result list.
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 class RegexMatcher;
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/gui.h"
-#include "tests/support/http_test_server.h"
+#include "tests/support/net/http_test_server.h"
 #include "tests/support/program_on_screen.h"
 #include "tests/support/program_process.h"
 #include "tests/support/scoped_environment.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/memory_words.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace {
 

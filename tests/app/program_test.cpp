@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "app/engine_library.h"
-#include "platform/files.h"
+#include "platform/files/save_bytes.h"
 #include "tests/support/gui.h"
-#include "tests/support/http_test_server.h"
+#include "tests/support/net/http_test_server.h"
 #include "tests/support/program_on_screen.h"
 #include "tests/support/program_process.h"
 #include "tests/support/scoped_environment.h"

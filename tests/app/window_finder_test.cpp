@@ -5,7 +5,7 @@
 
 #include "app/globals.h"
 #include "app/window_finder.h"
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "tests/support/gui.h"
 #include "tests/support/x_desktop.h"
 

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "automation/regex_matcher.h"
-#include "platform/codepage.h"
-#include "platform/com_apartment.h"
-#include "tests/support/spy_server.h"
+#include "platform/core/codepage.h"
+#include "platform/com/com_apartment.h"
+#include "tests/support/com/spy_server.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "automation/regex_matcher.h"
 #include "automation/script_host.h"
-#include "platform/com_apartment.h"
-#include "tests/support/spy_server.h"
+#include "platform/com/com_apartment.h"
+#include "tests/support/com/spy_server.h"
 
 namespace {
 

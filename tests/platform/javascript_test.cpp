@@ -12,7 +12,7 @@
 #include "platform/javascript.h"
 #include "platform/runtime.h"
 #include "tests/support/gui.h"
-#include "tests/support/http_test_server.h"
+#include "tests/support/net/http_test_server.h"
 
 namespace {
 

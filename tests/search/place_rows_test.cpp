@@ -9,7 +9,7 @@
 #include "app/names.h"
 #include "app/window_templates.h"
 #include "automation/regex_matcher.h"
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "platform/runtime.h"
 #include "search/search_places.h"
 #include "tests/support/fixtures.h"

@@ -23,7 +23,7 @@
 #include "search/search_places.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/gui.h"
-#include "tests/support/http_test_server.h"
+#include "tests/support/net/http_test_server.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"
 
