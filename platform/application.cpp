@@ -11,6 +11,8 @@
 #include <xcb/xcb.h>
 
 #include "platform/runtime.h"
+#include "platform/ui.h"
+#include "platform/webkit.h"
 #include "platform/servers/server_registrations.h"
 
 namespace {
@@ -71,8 +73,21 @@ RuntimeApplication::RuntimeApplication(int& argc, char** argv) {
     // (a message box or the file dialog must not end it).
     QApplication::setQuitOnLastWindowClosed(false);
     runtime::Attach();
+    RegisterWebKitComponentKind();
 }
 
 RuntimeApplication::~RuntimeApplication() {
     runtime::Detach();
+}
+
+int ProgramStart(int argc, char** argv, WindowTemplates templates, const Text& startWindow,
+                 const std::function<int()>& init) {
+    if (!ChooseWindowSystem())
+        return 1;
+    RuntimeApplication application(argc, argv);
+    InstallWindowTemplates(std::move(templates));
+    if (init)
+        init();
+    LoadStartWindow(startWindow);
+    return RunMessageLoop();
 }

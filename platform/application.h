@@ -1,7 +1,11 @@
 #pragma once
 // The process-wide application object that the runtime's windows, browser and message loop need.
 
+#include <functional>
 #include <memory>
+
+#include "platform/core/text.h"
+#include "platform/window_templates.h"
 
 // Chooses the window system before the application object is made: X11, which the window calls
 // and the marker work on, on a Wayland desktop too (through XWayland), unless QT_QPA_PLATFORM
@@ -21,3 +25,7 @@ class RuntimeApplication {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The runtime's start routine: application object, templates, `init`, the start window, the loop.
+int ProgramStart(int argc, char** argv, WindowTemplates templates, const Text& startWindow,
+                 const std::function<int()>& init);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/runtime.h"
+#include "platform/webkit.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 // single selected row shown as a list view without full-row selection shows it.
 
 #include <QTreeWidget>
+#include <vector>
 
-#include "platform/ui.h"
+#include "platform/column_template.h"
 
 QTreeWidget* CreateReportList(QWidget* parent, const std::vector<ColumnTemplate>& columns);

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "platform/core/qt_text.h"
-#include "platform/ui.h"
+#include "platform/component_ref.h"
+#include "platform/events.h"
+#include "platform/properties.h"
 
-class QWebEngineView;
 class QTreeWidget;
 
 // The save/open dialog component: only its properties until it is shown.
@@ -35,7 +36,6 @@ QWidget* WindowWidget(const Text& window);
 QObject* ComponentObject(const ComponentRef& component);
 QWidget* ComponentWidget(const ComponentRef& component);
 QTreeWidget* ListViewWidget(const ComponentRef& list);
-QWebEngineView* WebKitWidget(const ComponentRef& browser);
 CommonDlgComponent* CommonDlgObject(const ComponentRef& dialog);
 
 // The program's loaded top-level windows, in loading order.

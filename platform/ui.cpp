@@ -12,40 +12,18 @@
 #include <QTreeWidget>
 #include <unistd.h>
 
-#include "platform/application.h"
 #include "platform/core/codepage.h"
 #include "platform/core/qt_text.h"
 #include "platform/frame_placement.h"
 #include "platform/pressed_keys.h"
 #include "platform/report_list.h"
 #include "platform/runtime.h"
-#include "platform/webkit.h"
-
-int PropertyValue::ToInt() const {
-    if (auto* v = std::get_if<int>(&value_))
-        return *v;
-    if (auto* v = std::get_if<bool>(&value_))
-        return *v ? 1 : 0;
-    if (auto* v = std::get_if<Text>(&value_))
-        return ::ToInteger(*v);
-    return 0;
-}
-
-bool PropertyValue::ToBool() const {
-    return ToInt() != 0;
-}
-
-Text PropertyValue::ToText() const {
-    if (auto* v = std::get_if<Text>(&value_))
-        return *v;
-    if (auto* v = std::get_if<int>(&value_))
-        return std::to_string(*v);
-    if (auto* v = std::get_if<bool>(&value_))
-        return *v ? "真" : "假";
-    return {};
-}
+#include "platform/component_kinds.h"
 
 namespace {
+
+// Marks a control made by a registered kind with that kind.
+constexpr char kKindProperty[] = "loxtraKind";
 
 class LoadedWindow;
 
@@ -306,11 +284,17 @@ QObject* BuildControl(LoadedWindow* window, const ControlTemplate& t) {
     case ComponentKind::ListView:
         widget = CreateReportList(window, t.columns);
         break;
-    case ComponentKind::WebKit:
-        widget = CreateWebKitComponent(window, window->name, t.name);
+    default: {
+        // A kind the runtime does not make itself: the one that registered it does, or nobody.
+        const ComponentKindEntry* entry = FindComponentKind(t.kind);
+        if (!entry || !entry->create)
+            return nullptr;
+        widget = entry->create(window, window->name, t);
         if (!widget)
             return nullptr;
+        widget->setProperty(kKindProperty, static_cast<int>(t.kind));
         break;
+    }
     case ComponentKind::CommonDlg:
         // No window of its own until it is shown.
         return new CommonDlgComponent(window);
@@ -391,10 +375,6 @@ QWidget* ComponentWidget(const ComponentRef& ref) {
 
 QTreeWidget* ListViewWidget(const ComponentRef& ref) {
     return qobject_cast<QTreeWidget*>(ComponentObject(ref));
-}
-
-QWebEngineView* WebKitWidget(const ComponentRef& ref) {
-    return qobject_cast<QWebEngineView*>(ComponentObject(ref));
 }
 
 CommonDlgComponent* CommonDlgObject(const ComponentRef& ref) {
@@ -628,7 +608,15 @@ bool WriteWindowProperty(LoadedWindow* window, int index, const PropertyValue& v
     }
 }
 
+// The table entry of a control made by a registered kind, nullptr for the runtime's own kinds.
+const ComponentKindEntry* RegisteredKindOf(QObject* object) {
+    QVariant kind = object->property(kKindProperty);
+    return kind.isValid() ? FindComponentKind(static_cast<ComponentKind>(kind.toInt())) : nullptr;
+}
+
 PropertyValue ReadOwnProperty(QObject* object, int index) {
+    if (const ComponentKindEntry* entry = RegisteredKindOf(object))
+        return entry->readOwn ? entry->readOwn(object, index) : PropertyValue();
     if (index != kPropOwn)
         return {};
     if (auto* edit = qobject_cast<QLineEdit*>(object))
@@ -637,12 +625,12 @@ PropertyValue ReadOwnProperty(QObject* object, int index) {
         return FromQString(button->text());
     if (auto* label = qobject_cast<QLabel*>(object))
         return FromQString(label->text());
-    if (auto* view = dynamic_cast<WebKitView*>(object))
-        return view->Address();
     return {};
 }
 
 bool WriteOwnProperty(QObject* object, int index, const PropertyValue& value) {
+    if (const ComponentKindEntry* entry = RegisteredKindOf(object))
+        return entry->writeOwn && entry->writeOwn(object, index, value);
     if (index != kPropOwn)
         return false;
     QString text = ToQString(value.ToText());
@@ -652,8 +640,6 @@ bool WriteOwnProperty(QObject* object, int index, const PropertyValue& value) {
         button->setText(text);
     else if (auto* label = qobject_cast<QLabel*>(object))
         label->setText(text);
-    else if (auto* view = dynamic_cast<WebKitView*>(object))
-        view->SetAddress(value.ToText());
     else
         return false;
     return true;
@@ -770,15 +756,3 @@ int GetItemCount(const ComponentRef& ref) {
 }
 
 } // namespace ListView
-
-int ProgramStart(int argc, char** argv, WindowTemplates templates, const Text& startWindow,
-                 const std::function<int()>& init) {
-    if (!ChooseWindowSystem())
-        return 1;
-    RuntimeApplication application(argc, argv);
-    InstallWindowTemplates(std::move(templates));
-    if (init)
-        init();
-    LoadStartWindow(startWindow);
-    return RunMessageLoop();
-}

@@ -2,124 +2,11 @@
 // The window runtime: windows built from templates, components addressed by name, properties by
 // index, numbered events, the message loop and message boxes.
 
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <variant>
-#include <vector>
-
+#include "platform/component_ref.h"
 #include "platform/core/text.h"
-
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-};
-
-enum class ComponentKind { EditBox, Button, Label, ListView, CommonDlg, WebKit };
-enum class ColumnAlign { Left, Right, Center };
-
-struct ColumnTemplate {
-    Text header;
-    int width = 0;
-    ColumnAlign align = ColumnAlign::Left;
-};
-
-struct ControlTemplate {
-    Text name;
-    ComponentKind kind = ComponentKind::Label;
-    int left = 0, top = 0, width = 0, height = 0; // relative to the window's client area
-    bool visible = true;
-    bool tabStop = true;
-    Text text; // caption or initial text
-    std::optional<Rgb> background, foreground;
-    std::vector<ColumnTemplate> columns; // ListView report columns
-};
-
-struct WindowTemplate {
-    Text name;
-    Text caption;
-    int left = 0, top = 0;       // stored, but windows are created centred on the screen
-    int width = 0, height = 0;   // outer size, frame included
-    std::optional<Rgb> background; // the platform's default when empty
-    bool resizable = false;
-    bool minimizeButton = true;
-    bool maximizeButton = false;
-    bool escCloses = true;
-    std::vector<ControlTemplate> controls; // stacking order: the first lies on top
-};
-
-// The event numbers the runtime raises.
-enum EventNumber : int {
-    kEventCreated = 0, // windows
-    kEventClicked = 0, // buttons
-    kEventDestroyed = 2,
-    kEventMoved = 3,
-    kEventSizeChanged = 4,
-    kEventLeftButtonDown = -1, // x, y, key state (1 Ctrl, 2 Shift, 4 Alt)
-    kEventKeyUp = -10,         // key code, shift state (1 Ctrl, 2 Shift, 4 Alt)
-};
-
-struct EventArgs {
-    std::array<int, 3> values{};
-};
-using EventHandler = std::function<void(const EventArgs&)>;
-
-struct EventBinding {
-    Text window;
-    Text component; // empty: the window itself
-    int event = 0;
-    EventHandler handler;
-};
-
-struct WindowTemplates {
-    std::vector<WindowTemplate> windows;
-    std::vector<EventBinding> bindings;
-};
-
-// A loaded window (component empty) or one of its controls, by name.
-struct ComponentRef {
-    Text window;
-    Text component;
-};
-
-// Property indexes common to every component; 8 and up are the kind's own.
-enum PropertyIndex : int {
-    kPropLeft = 0,
-    kPropTop = 1,
-    kPropWidth = 2,
-    kPropHeight = 3,
-    kPropTag = 4,
-    kPropVisible = 5,
-    kPropDisabled = 6,
-    kPropOwn = 8, // window caption, EditBox text, Button/Label caption, webkit address
-};
-
-// CommonDlg's own properties.
-enum CommonDlgProperty : int {
-    kDlgType = 8, // 0 open, 1 save
-    kDlgTitle = 9,
-    kDlgFileName = 10,
-    kDlgFilter = 11, // "description|pattern|description|pattern..."
-    kDlgInitialFilter = 12,
-    kDlgInitialFolder = 13,
-    kDlgDefaultExtension = 14,
-};
-
-class PropertyValue {
-public:
-    PropertyValue() = default;
-    PropertyValue(int v) : value_(v) {}
-    PropertyValue(bool v) : value_(v) {}
-    PropertyValue(Text v) : value_(std::move(v)) {}
-    PropertyValue(const char* v) : value_(Text(v)) {}
-    int ToInt() const;
-    bool ToBool() const;
-    Text ToText() const;
-    bool IsEmpty() const { return std::holds_alternative<std::monostate>(value_); }
-
-private:
-    std::variant<std::monostate, int, bool, Text> value_;
-};
+#include "platform/events.h"
+#include "platform/properties.h"
+#include "platform/window_templates.h"
 
 void InstallWindowTemplates(WindowTemplates templates);
 
@@ -163,6 +50,3 @@ namespace CommonDlg {
 bool Show(const ComponentRef& dialog);
 } // namespace CommonDlg
 
-// The runtime's start routine: application object, templates, `init`, the start window, the loop.
-int ProgramStart(int argc, char** argv, WindowTemplates templates, const Text& startWindow,
-                 const std::function<int()>& init);

@@ -6,7 +6,9 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include "platform/component_kinds.h"
 #include "platform/files/program_directory.h"
+#include "platform/ui.h"
 #include "platform/runtime.h"
 
 const char* const kEngineFileNames[4] = {"miniblink_4975_x32.dll", "miniblink_4957_x32.dll",
@@ -87,3 +89,32 @@ WebKitView* CreateWebKitComponent(QWidget* parent, const Text& window, const Tex
     }
     return new WebKitView(parent, window, component);
 }
+
+void RegisterWebKitComponentKind() {
+    ComponentKindEntry entry;
+    entry.create = [](QWidget* parent, const Text& window, const ControlTemplate& control) {
+        return CreateWebKitComponent(parent, window, control.name);
+    };
+    entry.readOwn = [](QObject* control, int index) -> PropertyValue {
+        auto* view = dynamic_cast<WebKitView*>(control);
+        if (!view || index != kPropOwn)
+            return {};
+        return view->Address();
+    };
+    entry.writeOwn = [](QObject* control, int index, const PropertyValue& value) {
+        auto* view = dynamic_cast<WebKitView*>(control);
+        if (!view || index != kPropOwn)
+            return false;
+        view->SetAddress(value.ToText());
+        return true;
+    };
+    RegisterComponentKind(ComponentKind::WebKit, std::move(entry));
+}
+
+namespace runtime {
+
+QWebEngineView* WebKitWidget(const ComponentRef& browser) {
+    return qobject_cast<QWebEngineView*>(ComponentObject(browser));
+}
+
+} // namespace runtime

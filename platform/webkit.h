@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWebEngineView>
 
+#include "platform/component_ref.h"
 #include "platform/core/text.h"
 
 // The engine file names the kit accepts, in the order it looks for them.
@@ -31,3 +32,11 @@ private:
 
 // Makes the component, or shows the kit's message and gives nullptr when no engine file is found.
 WebKitView* CreateWebKitComponent(QWidget* parent, const Text& window, const Text& component);
+
+// The browser kind in the window runtime's table of component kinds; the start-up registers it.
+void RegisterWebKitComponentKind();
+
+namespace runtime {
+// The browser view of a loaded "webkit" component; nullptr when it is not loaded.
+QWebEngineView* WebKitWidget(const ComponentRef& browser);
+} // namespace runtime

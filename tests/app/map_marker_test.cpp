@@ -8,6 +8,7 @@
 #include "app/names.h"
 #include "app/window_templates.h"
 #include "platform/runtime.h"
+#include "platform/webkit.h"
 #include "tests/support/gui.h"
 #include "tests/support/x_desktop.h"
 

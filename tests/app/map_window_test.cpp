@@ -11,6 +11,7 @@
 #include "app/names.h"
 #include "app/window_templates.h"
 #include "platform/runtime.h"
+#include "platform/webkit.h"
 #include "search/search_places.h"
 #include "tests/support/gui.h"
 #include "tests/support/root_watcher.h"

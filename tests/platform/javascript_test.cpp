@@ -11,6 +11,7 @@
 #include "app/window_templates.h"
 #include "platform/javascript.h"
 #include "platform/runtime.h"
+#include "platform/webkit.h"
 #include "tests/support/gui.h"
 #include "tests/support/net/http_test_server.h"
 

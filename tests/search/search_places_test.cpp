@@ -19,6 +19,7 @@
 #include "app/window_templates.h"
 #include "platform/javascript.h"
 #include "platform/runtime.h"
+#include "platform/webkit.h"
 #include "search/place_service.h"
 #include "search/search_places.h"
 #include "tests/support/fixtures.h"
