@@ -4,8 +4,8 @@
 #include "app/names.h"
 #include "app/window_templates.h"
 #include "export/export_command.h"
-#include "platform/application.h"
-#include "platform/ui.h"
+#include "platform/start/application.h"
+#include "platform/ui/ui.h"
 #include "search/place_service.h"
 #include "search/search_places.h"
 

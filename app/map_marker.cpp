@@ -1,8 +1,8 @@
 #include "app/map_marker.h"
 
 #include "app/names.h"
-#include "platform/ui.h"
-#include "platform/win32.h"
+#include "platform/ui/ui.h"
+#include "platform/win32/win32.h"
 
 void OnMapLeftButtonDown(int /*x*/, int /*y*/, int /*keyState*/) {
     // The cursor as it is now places the marker, not the position the event carries.

@@ -4,7 +4,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/files/program_directory.h"
-#include "platform/local_url.h"
+#include "platform/files/local_url.h"
 
 Text MapPage() {
     if (const char* page = std::getenv("LOXTRA_MAP_PAGE"); page && *page)

@@ -3,8 +3,8 @@
 #include "app/memory_words.h"
 #include "app/names.h"
 #include "app/window_texts.h"
-#include "platform/ui.h"
-#include "platform/win32.h"
+#include "platform/ui/ui.h"
+#include "platform/win32/win32.h"
 
 int FindTopWindow(const Text& text) {
     int number = ToInteger(text);

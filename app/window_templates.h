@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 // Handlers that live in the folders above app/ (search, export); main() hands them in. An empty
 // one leaves its event unbound.

@@ -5,7 +5,7 @@
 #include "app/names.h"
 #include "platform/files/program_directory.h"
 #include "platform/files/save_bytes.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

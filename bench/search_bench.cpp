@@ -11,9 +11,9 @@
 #include "app/names.h"
 #include "app/window_templates.h"
 #include "automation/regex_matcher.h"
-#include "platform/application.h"
+#include "platform/start/application.h"
 #include "platform/core/codepage.h"
-#include "platform/runtime.h"
+#include "platform/ui/runtime.h"
 #include "search/place_service.h"
 #include "search/search_places.h"
 

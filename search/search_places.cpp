@@ -5,8 +5,8 @@
 #include "automation/regex_matcher.h"
 #include "platform/core/codepage.h"
 #include "platform/net/http.h"
-#include "platform/javascript.h"
-#include "platform/ui.h"
+#include "platform/browser/javascript.h"
+#include "platform/ui/ui.h"
 #include "search/place_service.h"
 #include "search/url_encode.h"
 

@@ -15,7 +15,7 @@
 
 #include "export/export_list_view.h"
 #include "export/sheet_texts.h"
-#include "platform/runtime.h"
+#include "platform/ui/runtime.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

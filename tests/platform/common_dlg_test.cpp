@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "platform/runtime.h"
+#include "platform/ui/runtime.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/gui.h"
 

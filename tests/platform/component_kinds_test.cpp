@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
-#include "platform/component_kinds.h"
+#include "platform/ui/component_kinds.h"
 #include "platform/core/qt_text.h"
-#include "platform/runtime.h"
-#include "platform/ui.h"
-#include "platform/webkit.h"
+#include "platform/ui/runtime.h"
+#include "platform/ui/ui.h"
+#include "platform/browser/webkit.h"
 #include "tests/support/gui.h"
 
 namespace {

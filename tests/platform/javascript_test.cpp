@@ -9,9 +9,9 @@
 #include "app/globals.h"
 #include "app/names.h"
 #include "app/window_templates.h"
-#include "platform/javascript.h"
-#include "platform/runtime.h"
-#include "platform/webkit.h"
+#include "platform/browser/javascript.h"
+#include "platform/ui/runtime.h"
+#include "platform/browser/webkit.h"
 #include "tests/support/gui.h"
 #include "tests/support/net/http_test_server.h"
 

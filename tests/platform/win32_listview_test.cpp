@@ -3,8 +3,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "platform/runtime.h"
-#include "platform/win32_messages.h"
+#include "platform/ui/runtime.h"
+#include "platform/win32/win32_messages.h"
 
 namespace {
 

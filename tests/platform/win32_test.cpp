@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/runtime.h"
-#include "platform/win32.h"
+#include "platform/ui/runtime.h"
+#include "platform/win32/win32.h"
 #include "tests/support/gui.h"
 #include "tests/support/x_desktop.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 // Handles events until `condition` holds or `timeout` has passed; whether it held.
 bool WaitUntil(const std::function<bool()>& condition,

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "platform/application.h"
+#include "platform/start/application.h"
 #include "tests/support/xvfb_server.h"
 
 int main(int argc, char** argv) {

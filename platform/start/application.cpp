@@ -1,0 +1,93 @@
+#include "platform/start/application.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include "platform/browser/webkit.h"
+#include "platform/servers/server_registrations.h"
+#include "platform/ui/runtime.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+// Chromium refuses to start its sandbox as root; our users are not root, CI is.
+void PrepareBrowserEnvironment() {
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--disable-gpu"))
+        flags.append(flags.isEmpty() ? "--disable-gpu" : " --disable-gpu");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+} // namespace
+
+bool ChooseWindowSystem() {
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty()) {
+        platform = "xcb";
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
+    if (platform != "xcb")
+        return true;
+    // Qt would abort without one, telling the user to reinstall.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "Loxtra needs an X display, and DISPLAY is not set.\n");
+        return false;
+    }
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (!opened)
+        std::fprintf(stderr, "Loxtra needs an X display, and DISPLAY=%s cannot be opened.\n",
+                     display);
+    return opened;
+}
+
+struct RuntimeApplication::Impl {
+    Impl(int& argc, char** argv) : app(argc, argv) {
+        // The toolkit's own texts (the save dialog, the message boxes' buttons) in the desktop's
+        // language; they stay English where Qt has no translation for it.
+        if (toolkit.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&toolkit);
+    }
+    QApplication app;
+    QTranslator toolkit;
+    std::vector<ServerRegistration> servers = RegisterAutomationServers();
+};
+
+RuntimeApplication::RuntimeApplication(int& argc, char** argv) {
+    PrepareBrowserEnvironment();
+    impl_ = std::make_unique<Impl>(argc, argv);
+    // The program ends when its last loaded window is destroyed, not when Qt's last window closes
+    // (a message box or the file dialog must not end it).
+    QApplication::setQuitOnLastWindowClosed(false);
+    runtime::Attach();
+    RegisterWebKitComponentKind();
+}
+
+RuntimeApplication::~RuntimeApplication() {
+    runtime::Detach();
+}
+
+int ProgramStart(int argc, char** argv, WindowTemplates templates, const Text& startWindow,
+                 const std::function<int()>& init) {
+    if (!ChooseWindowSystem())
+        return 1;
+    RuntimeApplication application(argc, argv);
+    InstallWindowTemplates(std::move(templates));
+    if (init)
+        init();
+    LoadStartWindow(startWindow);
+    return RunMessageLoop();
+}
