@@ -4,12 +4,12 @@
 
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <optional>
 
-#include "platform/ui/component_kinds.h"
 #include "platform/core/qt_text.h"
+#include "platform/ui/component_kinds.h"
 #include "platform/ui/runtime.h"
 #include "platform/ui/ui.h"
-#include "platform/browser/webkit.h"
 #include "tests/support/gui.h"
 
 namespace {
@@ -29,13 +29,24 @@ WindowTemplates OneControlWindow() {
     return {{w}, {}};
 }
 
+// Leaves the table as the test found it (the start-up registers the browser's kind).
 class ComponentKinds : public testing::Test {
   protected:
+    void SetUp() override {
+        if (const ComponentKindEntry* entry = FindComponentKind(ComponentKind::WebKit))
+            saved_ = *entry;
+    }
     void TearDown() override {
         if (IsWindowLoaded("KindWindow"))
             DestroyComponent({"KindWindow", {}}, true);
-        RegisterWebKitComponentKind();
+        if (saved_)
+            RegisterComponentKind(ComponentKind::WebKit, *saved_);
+        else
+            UnregisterComponentKind(ComponentKind::WebKit);
     }
+
+  private:
+    std::optional<ComponentKindEntry> saved_;
 };
 
 TEST_F(ComponentKinds, ControlOfAnUnregisteredKindIsNotBuilt) {

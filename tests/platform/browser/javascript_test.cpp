@@ -10,8 +10,8 @@
 #include "app/names.h"
 #include "app/window_templates.h"
 #include "platform/browser/javascript.h"
-#include "platform/ui/runtime.h"
 #include "platform/browser/webkit.h"
+#include "platform/ui/runtime.h"
 #include "tests/support/gui.h"
 #include "tests/support/net/http_test_server.h"
 
@@ -32,14 +32,14 @@ Text RunInMap(const Text& script) {
 
 // The program started in-process, with the map page loaded in the real browser.
 class MapPageScripts : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InstallWindowTemplates(BuildWindowTemplates());
         InitGlobals();
         ASSERT_TRUE(LoadStartWindow(kMainWindow));
-        ASSERT_TRUE(WaitUntil([] { return RunInMap("return typeof L + document.readyState") ==
-                                          "objectcomplete"; },
-                              60s))
+        ASSERT_TRUE(WaitUntil(
+            [] { return RunInMap("return typeof L + document.readyState") == "objectcomplete"; },
+            60s))
             << "the map page did not load";
     }
     void TearDown() override { CloseAllWindows(); }
@@ -80,11 +80,11 @@ TEST_F(MapPageScripts, ValuesComeBackAsTheirTexts) {
         {"return {}", "[object Object]"},
         {"return ''", ""},
         {"return '中文地图'", "中文地图"},
-        {"return '\\u20ac'", "\x80"},                 // the euro sign, one byte in code page 936
+        {"return '\\u20ac'", "\x80"},                    // the euro sign, one byte in code page 936
         {"return '\\ud83d\\ude00'", "\x94\x39\xFC\x36"}, // outside 936: its GB18030 bytes
-        {"return this === window", "true"},           // the page's global context
+        {"return this === window", "true"},              // the page's global context
         {"var x = 2; return x * 3", "6"},
-        {"return typeof map", "object"},              // the page's own globals
+        {"return typeof map", "object"}, // the page's own globals
         {"return document.getElementById('lnglat').id", "lnglat"},
         {"// a comment to the end of the line", ""}, // the body's end stays outside the comment
     };
@@ -149,7 +149,8 @@ TEST_F(MapPageScripts, PageStillLoadingGivesEmpty) {
     auto server = std::make_unique<HttpTestServer>();
     HttpAnswer page = HttpAnswer::Stall(
         "<!DOCTYPE html><html><head><title>half</title></head><body><p id=\"lnglat\">1,2</p>"
-        "<script>var started = 1;</script>" + std::string(2000, ' '),
+        "<script>var started = 1;</script>" +
+            std::string(2000, ' '),
         2100);
     page.contentType = "text/html;charset=utf-8";
     page.body += "</body></html>";

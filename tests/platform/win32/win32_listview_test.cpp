@@ -9,7 +9,7 @@
 namespace {
 
 class ListMessagesTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         list = new QTreeWidget(&host);
         list->setColumnCount(2);
@@ -34,7 +34,7 @@ TEST_F(ListMessagesTest, CountsComeFromTheListAndItsHeader) {
     EXPECT_NE(header, handle);
     EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
     EXPECT_EQ(Send(LVM_GETITEMCOUNT), 3);
-    EXPECT_EQ(Send(HDM_GETITEMCOUNT), 0);      // the list is no header
+    EXPECT_EQ(Send(HDM_GETITEMCOUNT), 0);                       // the list is no header
     EXPECT_EQ(SendMessageA(header, LVM_GETITEMCOUNT, 0, 0), 0); // nor the header a list
     EXPECT_EQ(Send(LVM_GETHEADER), header);
 }
