@@ -8,6 +8,7 @@
 
 #include "export/export_list_view.h"
 #include "platform/files/save_bytes.h"
+#include "platform/ui/handles.h"
 #include "platform/ui/runtime.h"
 
 namespace {

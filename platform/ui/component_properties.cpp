@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "platform/core/qt_text.h"
+#include "platform/ui/handles.h"
 #include "platform/ui/private/controls.h"
 #include "platform/ui/private/ui_state.h"
 

@@ -43,13 +43,6 @@ std::vector<QWidget*> LoadedWindowWidgets();
 // The name of the loaded window a widget belongs to, empty when none.
 Text WindowNameOf(const QWidget* widget);
 
-// Handles: a top-level window's is its window-system id; controls get runtime handles from a
-// range that X11 ids never use (X11 ids leave the top three bits clear).
-constexpr int kControlHandleBase = 0x40000000;
-int HandleOf(QWidget* widget);
-// The program's own window or control with that handle, nullptr otherwise.
-QWidget* WidgetOfHandle(int handle);
-
 // The id (gettid) of the thread that runs the windows.
 int UiThreadId();
 

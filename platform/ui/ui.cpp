@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <unistd.h>
 
+#include "platform/ui/handles.h"
 #include "platform/ui/private/controls.h"
 #include "platform/ui/private/ui_state.h"
 
@@ -129,7 +130,7 @@ void Detach() {
     for (auto& w : state.loaded)
         delete w.data();
     state.loaded.clear();
-    state.controlHandles.clear();
+    ForgetControlHandles();
     delete state.escFilter;
     state.escFilter = nullptr;
 }
@@ -170,33 +171,6 @@ Text WindowNameOf(const QWidget* widget) {
         if (w && (w == widget || w->isAncestorOf(widget)))
             return w->name;
     return {};
-}
-
-int HandleOf(QWidget* widget) {
-    if (!widget)
-        return 0;
-    if (widget->isWindow())
-        return static_cast<int>(widget->winId());
-    auto& handles = State().controlHandles;
-    for (auto& [handle, w] : handles)
-        if (w == widget)
-            return handle;
-    std::erase_if(handles, [](const auto& entry) { return !entry.second; });
-    int handle = State().nextControlHandle++;
-    handles[handle] = widget;
-    return handle;
-}
-
-QWidget* WidgetOfHandle(int handle) {
-    if (handle == 0)
-        return nullptr;
-    auto& handles = State().controlHandles;
-    if (auto it = handles.find(handle); it != handles.end())
-        return it->second.data();
-    for (auto& w : State().loaded)
-        if (w && w->testAttribute(Qt::WA_WState_Created) && static_cast<int>(w->winId()) == handle)
-            return w.data();
-    return nullptr;
 }
 
 int UiThreadId() {

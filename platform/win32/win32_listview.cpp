@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/codepage.h"
+#include "platform/ui/handles.h"
 #include "platform/ui/runtime.h"
 #include "platform/win32/win32_messages.h"
 

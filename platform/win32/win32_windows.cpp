@@ -18,6 +18,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+#include "platform/ui/handles.h"
 #include "platform/ui/runtime.h"
 #include "platform/win32/win32.h"
 #include "platform/x11/x11_connection.h"

@@ -15,6 +15,7 @@
 
 #include "export/export_list_view.h"
 #include "export/sheet_texts.h"
+#include "platform/ui/handles.h"
 #include "platform/ui/runtime.h"
 
 namespace fs = std::filesystem;

@@ -27,8 +27,6 @@ struct LoadedControl {
 struct RuntimeState {
     WindowTemplates templates;
     std::vector<QPointer<LoadedWindow>> loaded; // loading order
-    std::map<int, QPointer<QWidget>> controlHandles;
-    int nextControlHandle = runtime::kControlHandleBase + 1;
     QObject* escFilter = nullptr;
     int uiThread = 0;
 };

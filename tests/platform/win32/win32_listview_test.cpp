@@ -3,6 +3,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "platform/ui/handles.h"
 #include "platform/ui/runtime.h"
 #include "platform/win32/win32_messages.h"
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/ui/handles.h"
 #include "platform/ui/runtime.h"
 #include "platform/win32/win32.h"
 #include "tests/support/gui.h"
