@@ -16,12 +16,12 @@ struct FileDialogDriver::Impl {
 };
 
 FileDialogDriver::FileDialogDriver(std::vector<Action> actions, std::chrono::milliseconds timeLimit)
-    : impl_(new Impl) {
+    : impl_(std::make_unique<Impl>()) {
     impl_->actions = std::move(actions);
     impl_->timeLimit = timeLimit;
     impl_->clock.start();
     impl_->timer.setInterval(30);
-    QObject::connect(&impl_->timer, &QTimer::timeout, [impl = impl_] {
+    QObject::connect(&impl_->timer, &QTimer::timeout, [impl = impl_.get()] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(widget);
             if (!dialog || !dialog->isVisible())
@@ -39,16 +39,25 @@ FileDialogDriver::FileDialogDriver(std::vector<Action> actions, std::chrono::mil
             // Out of the timer's slot: the action may open nested loops of its own.
             QPointer<QFileDialog> alive(dialog);
             QMetaObject::invokeMethod(
-                qApp, [alive, action] { if (alive) action(alive); }, Qt::QueuedConnection);
+                qApp,
+                [alive, action] {
+                    if (alive)
+                        action(alive);
+                },
+                Qt::QueuedConnection);
         }
     });
     impl_->timer.start();
 }
 
-FileDialogDriver::~FileDialogDriver() { delete impl_; }
+FileDialogDriver::~FileDialogDriver() = default;
 
-int FileDialogDriver::seen() const { return impl_->seen; }
-bool FileDialogDriver::timedOut() const { return impl_->timedOut; }
+int FileDialogDriver::seen() const {
+    return impl_->seen;
+}
+bool FileDialogDriver::timedOut() const {
+    return impl_->timedOut;
+}
 
 FileDialogDriver::Action TypeAndAccept(const QString& name) {
     return [name](QFileDialog* dialog) {

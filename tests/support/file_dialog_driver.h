@@ -5,12 +5,13 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Hands each dialog that opens while it lives to the next action, in order; a dialog beyond the
 // actions, or one still open when the time limit has passed, is cancelled.
 class FileDialogDriver {
-public:
+  public:
     using Action = std::function<void(QFileDialog*)>;
     explicit FileDialogDriver(std::vector<Action> actions,
                               std::chrono::milliseconds timeLimit = std::chrono::seconds(20));
@@ -23,9 +24,9 @@ public:
     // Whether a dialog had to be cancelled for the time limit.
     bool timedOut() const;
 
-private:
+  private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Types the name into the dialog's file name box and confirms, as the user would.

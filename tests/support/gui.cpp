@@ -34,10 +34,10 @@ struct MessageBoxWatcher::Impl {
 MessageBoxWatcher::MessageBoxWatcher() : MessageBoxWatcher(nullptr) {}
 
 MessageBoxWatcher::MessageBoxWatcher(std::function<void(const ShownMessage&)> onShown)
-    : impl_(new Impl) {
+    : impl_(std::make_unique<Impl>()) {
     impl_->onShown = std::move(onShown);
     impl_->timer.setInterval(30);
-    QObject::connect(&impl_->timer, &QTimer::timeout, [impl = impl_] {
+    QObject::connect(&impl_->timer, &QTimer::timeout, [impl = impl_.get()] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (!box || !box->isVisible() || box->property("loxtraSeen").toBool())
@@ -52,9 +52,11 @@ MessageBoxWatcher::MessageBoxWatcher(std::function<void(const ShownMessage&)> on
     impl_->timer.start();
 }
 
-MessageBoxWatcher::~MessageBoxWatcher() { delete impl_; }
+MessageBoxWatcher::~MessageBoxWatcher() = default;
 
-const std::vector<ShownMessage>& MessageBoxWatcher::shown() const { return impl_->shown; }
+const std::vector<ShownMessage>& MessageBoxWatcher::shown() const {
+    return impl_->shown;
+}
 
 void CloseAllWindows() {
     for (QWidget* window : runtime::LoadedWindowWidgets())
@@ -65,4 +67,6 @@ void CloseAllWindows() {
     }
 }
 
-QString Q(const Text& text) { return ToQString(text); }
+QString Q(const Text& text) {
+    return ToQString(text);
+}

@@ -5,6 +5,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -23,7 +24,7 @@ struct ShownMessage {
 
 // Records every message box that opens while it lives and closes it with its default button.
 class MessageBoxWatcher {
-public:
+  public:
     MessageBoxWatcher();
     // Calls `onShown` for each box while it is still open, before closing it.
     explicit MessageBoxWatcher(std::function<void(const ShownMessage&)> onShown);
@@ -32,9 +33,9 @@ public:
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
     const std::vector<ShownMessage>& shown() const;
 
-private:
+  private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Destroys every loaded window at once and lets the queue drain.

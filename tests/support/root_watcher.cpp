@@ -1,7 +1,8 @@
 #include "tests/support/root_watcher.h"
 
-#include <cstdlib>
 #include <xcb/xcb.h>
+
+#include "tests/support/xcb_reply.h"
 
 struct RootWatcher::Connection {
     xcb_connection_t* c = nullptr;
@@ -17,7 +18,7 @@ RootWatcher::RootWatcher(const std::string& display)
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_->c, connection_->root, XCB_CW_EVENT_MASK, &mask);
     // A round trip: from here on the server reports every window made.
-    std::free(
+    XcbReply<xcb_get_input_focus_reply_t>(
         xcb_get_input_focus_reply(connection_->c, xcb_get_input_focus(connection_->c), nullptr));
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_->c),
                                                   QSocketNotifier::Read);
@@ -32,7 +33,8 @@ RootWatcher::~RootWatcher() {
 void RootWatcher::Poll() {
     if (xcb_connection_has_error(connection_->c))
         return;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->c)) {
+    while (XcbReply<xcb_generic_event_t> owned{xcb_poll_for_event(connection_->c)}) {
+        xcb_generic_event_t* event = owned.get();
         switch (event->response_type & 0x7f) {
         case XCB_CREATE_NOTIFY: {
             auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
@@ -65,6 +67,5 @@ void RootWatcher::Poll() {
         default:
             break;
         }
-        std::free(event);
     }
 }

@@ -2,51 +2,55 @@
 
 #include <QElapsedTimer>
 #include <QThread>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include "tests/support/xcb_reply.h"
+
+namespace {
+
+struct Disconnect {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+
+} // namespace
+
 struct X11Client::Impl {
-    xcb_connection_t* connection = nullptr;
+    std::unique_ptr<xcb_connection_t, Disconnect> connection;
     xcb_window_t root = 0;
 
     xcb_atom_t Atom(const char* name) {
-        auto reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            connection.get(), xcb_intern_atom(connection.get(), 0, std::strlen(name), name),
+            nullptr));
         xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        std::free(reply);
         return atom;
     }
 
     std::string Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-        auto reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, property, type, 0, 4096), nullptr);
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            connection.get(),
+            xcb_get_property(connection.get(), 0, window, property, type, 0, 4096), nullptr));
         std::string value;
         if (reply && reply->format == 8)
-            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                         xcb_get_property_value_length(reply));
-        std::free(reply);
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                         xcb_get_property_value_length(reply.get()));
         return value;
     }
 };
 
-X11Client::X11Client(const std::string& display) : impl_(new Impl) {
-    impl_->connection = xcb_connect(display.c_str(), nullptr);
-    if (xcb_connection_has_error(impl_->connection)) {
-        xcb_disconnect(impl_->connection);
-        impl_->connection = nullptr;
+X11Client::X11Client(const std::string& display) : impl_(std::make_unique<Impl>()) {
+    impl_->connection.reset(xcb_connect(display.c_str(), nullptr));
+    if (xcb_connection_has_error(impl_->connection.get())) {
+        impl_->connection.reset();
         return;
     }
-    impl_->root = xcb_setup_roots_iterator(xcb_get_setup(impl_->connection)).data->root;
+    impl_->root = xcb_setup_roots_iterator(xcb_get_setup(impl_->connection.get())).data->root;
 }
 
-X11Client::~X11Client() {
-    if (impl_->connection)
-        xcb_disconnect(impl_->connection);
-    delete impl_;
-}
+X11Client::~X11Client() = default;
 
 bool X11Client::connected() const {
     return impl_->connection != nullptr;
@@ -54,13 +58,12 @@ bool X11Client::connected() const {
 
 std::vector<std::uint32_t> X11Client::TopLevels() {
     std::vector<std::uint32_t> windows;
-    auto reply = xcb_query_tree_reply(impl_->connection,
-                                      xcb_query_tree(impl_->connection, impl_->root), nullptr);
+    XcbReply<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(
+        impl_->connection.get(), xcb_query_tree(impl_->connection.get(), impl_->root), nullptr));
     if (!reply)
         return windows;
-    xcb_window_t* children = xcb_query_tree_children(reply);
-    windows.assign(children, children + xcb_query_tree_children_length(reply));
-    std::free(reply);
+    xcb_window_t* children = xcb_query_tree_children(reply.get());
+    windows.assign(children, children + xcb_query_tree_children_length(reply.get()));
     return windows;
 }
 
@@ -71,10 +74,10 @@ std::string X11Client::Title(std::uint32_t window) {
 }
 
 bool X11Client::IsMapped(std::uint32_t window) {
-    auto reply = xcb_get_window_attributes_reply(
-        impl_->connection, xcb_get_window_attributes(impl_->connection, window), nullptr);
+    XcbReply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        impl_->connection.get(), xcb_get_window_attributes(impl_->connection.get(), window),
+        nullptr));
     bool mapped = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(reply);
     return mapped;
 }
 
@@ -92,16 +95,14 @@ std::optional<std::uint32_t> X11Client::WaitForWindow(const std::string& utf8Tit
 }
 
 QRect X11Client::Geometry(std::uint32_t window) {
-    auto geometry = xcb_get_geometry_reply(impl_->connection,
-                                           xcb_get_geometry(impl_->connection, window), nullptr);
-    auto origin = xcb_translate_coordinates_reply(
-        impl_->connection, xcb_translate_coordinates(impl_->connection, window, impl_->root, 0, 0),
-        nullptr);
+    XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+        impl_->connection.get(), xcb_get_geometry(impl_->connection.get(), window), nullptr));
+    XcbReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        impl_->connection.get(),
+        xcb_translate_coordinates(impl_->connection.get(), window, impl_->root, 0, 0), nullptr));
     QRect rect;
     if (geometry && origin)
         rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-    std::free(geometry);
-    std::free(origin);
     return rect;
 }
 
@@ -118,14 +119,13 @@ std::optional<std::uint32_t> X11Client::ClientWindow(const std::string& utf8Titl
             return window;
         if (depth == 0)
             return std::nullopt;
-        auto reply = xcb_query_tree_reply(impl_->connection,
-                                          xcb_query_tree(impl_->connection, window), nullptr);
+        XcbReply<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(
+            impl_->connection.get(), xcb_query_tree(impl_->connection.get(), window), nullptr));
         if (!reply)
             return std::nullopt;
-        std::vector<xcb_window_t> children(xcb_query_tree_children(reply),
-                                           xcb_query_tree_children(reply) +
-                                               xcb_query_tree_children_length(reply));
-        std::free(reply);
+        std::vector<xcb_window_t> children(xcb_query_tree_children(reply.get()),
+                                           xcb_query_tree_children(reply.get()) +
+                                               xcb_query_tree_children_length(reply.get()));
         for (xcb_window_t child : children)
             if (auto found = find(child, depth - 1))
                 return found;
@@ -139,37 +139,35 @@ QRect X11Client::OuterGeometryOf(const std::string& utf8Title) {
     if (!window)
         return {};
     QRect outer = Geometry(*window);
-    auto reply = xcb_get_property_reply(impl_->connection,
-                                        xcb_get_property(impl_->connection, 0, *window,
-                                                         impl_->Atom("_NET_FRAME_EXTENTS"),
-                                                         XCB_ATOM_CARDINAL, 0, 4),
-                                        nullptr);
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        impl_->connection.get(),
+        xcb_get_property(impl_->connection.get(), 0, *window, impl_->Atom("_NET_FRAME_EXTENTS"),
+                         XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
         // left, right, top, bottom
-        auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
         outer.adjust(-static_cast<int>(e[0]), -static_cast<int>(e[2]), static_cast<int>(e[1]),
                      static_cast<int>(e[3]));
     }
-    std::free(reply);
     return outer;
 }
 
 bool X11Client::HasWindowManager() {
-    auto reply = xcb_get_property_reply(impl_->connection,
-                                        xcb_get_property(impl_->connection, 0, impl_->root,
-                                                         impl_->Atom("_NET_SUPPORTING_WM_CHECK"),
-                                                         XCB_ATOM_WINDOW, 0, 1),
-                                        nullptr);
-    bool running = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4;
-    std::free(reply);
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        impl_->connection.get(),
+        xcb_get_property(impl_->connection.get(), 0, impl_->root,
+                         impl_->Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    bool running = reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4;
     return running;
 }
 
 void X11Client::Move(std::uint32_t window, int x, int y) {
     const std::uint32_t values[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
-    xcb_configure_window(impl_->connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+    xcb_configure_window(impl_->connection.get(), window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
                          values);
-    xcb_flush(impl_->connection);
+    xcb_flush(impl_->connection.get());
 }
 
 void X11Client::MoveFrame(std::uint32_t window, int x, int y) {
@@ -182,10 +180,10 @@ void X11Client::MoveFrame(std::uint32_t window, int x, int y) {
     event.data.data32[0] = kNorthWest | kX | kY | kFromPager;
     event.data.data32[1] = static_cast<std::uint32_t>(x);
     event.data.data32[2] = static_cast<std::uint32_t>(y);
-    xcb_send_event(impl_->connection, 0, impl_->root,
+    xcb_send_event(impl_->connection.get(), 0, impl_->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
-    xcb_flush(impl_->connection);
+    xcb_flush(impl_->connection.get());
 }
 
 namespace {
@@ -193,39 +191,40 @@ namespace {
 // The key code that gives the keysym, 0 when the keyboard has none.
 xcb_keycode_t KeyCodeOf(xcb_connection_t* c, std::uint32_t keysym) {
     const xcb_setup_t* setup = xcb_get_setup(c);
-    auto mapping = xcb_get_keyboard_mapping_reply(
+    XcbReply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
         c,
         xcb_get_keyboard_mapping(c, setup->min_keycode,
                                  setup->max_keycode - setup->min_keycode + 1),
-        nullptr);
+        nullptr));
     if (!mapping)
         return 0;
-    xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
+    xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
     int perCode = mapping->keysyms_per_keycode;
     xcb_keycode_t code = 0;
     for (int i = 0; i <= setup->max_keycode - setup->min_keycode && !code; ++i)
         for (int j = 0; j < perCode; ++j)
             if (syms[i * perCode + j] == keysym)
                 code = static_cast<xcb_keycode_t>(setup->min_keycode + i);
-    std::free(mapping);
     return code;
 }
 
 void FakeInput(xcb_connection_t* c, std::uint8_t type, std::uint8_t detail) {
     xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     // A round trip: the server has taken the event when this returns.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    XcbReply<xcb_get_input_focus_reply_t>(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 } // namespace
 
 void X11Client::Focus(std::uint32_t window) {
-    xcb_set_input_focus(impl_->connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-    xcb_flush(impl_->connection);
+    xcb_set_input_focus(impl_->connection.get(), XCB_INPUT_FOCUS_POINTER_ROOT, window,
+                        XCB_CURRENT_TIME);
+    xcb_flush(impl_->connection.get());
 }
 
 void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
-    xcb_connection_t* c = impl_->connection;
+    xcb_connection_t* c = impl_->connection.get();
     xcb_keycode_t code = KeyCodeOf(c, keysym);
     if (!code)
         return;
@@ -235,47 +234,45 @@ void X11Client::PressKey(std::uint32_t window, std::uint32_t keysym) {
 }
 
 void X11Client::KeyDown(std::uint32_t keysym) {
-    if (xcb_keycode_t code = KeyCodeOf(impl_->connection, keysym))
-        FakeInput(impl_->connection, XCB_KEY_PRESS, code);
+    if (xcb_keycode_t code = KeyCodeOf(impl_->connection.get(), keysym))
+        FakeInput(impl_->connection.get(), XCB_KEY_PRESS, code);
 }
 
 void X11Client::KeyUp(std::uint32_t keysym) {
-    if (xcb_keycode_t code = KeyCodeOf(impl_->connection, keysym))
-        FakeInput(impl_->connection, XCB_KEY_RELEASE, code);
+    if (xcb_keycode_t code = KeyCodeOf(impl_->connection.get(), keysym))
+        FakeInput(impl_->connection.get(), XCB_KEY_RELEASE, code);
 }
 
 void X11Client::ClickAt(int x, int y) {
-    xcb_warp_pointer(impl_->connection, XCB_NONE, impl_->root, 0, 0, 0, 0,
+    xcb_warp_pointer(impl_->connection.get(), XCB_NONE, impl_->root, 0, 0, 0, 0,
                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
-    FakeInput(impl_->connection, XCB_BUTTON_PRESS, 1);
-    FakeInput(impl_->connection, XCB_BUTTON_RELEASE, 1);
+    FakeInput(impl_->connection.get(), XCB_BUTTON_PRESS, 1);
+    FakeInput(impl_->connection.get(), XCB_BUTTON_RELEASE, 1);
 }
 
 QImage X11Client::Grab(const QRect& area) {
     if (!impl_->connection || area.isEmpty())
         return {};
-    auto root = xcb_get_geometry_reply(impl_->connection,
-                                       xcb_get_geometry(impl_->connection, impl_->root), nullptr);
+    XcbReply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(
+        impl_->connection.get(), xcb_get_geometry(impl_->connection.get(), impl_->root), nullptr));
     bool onScreen = root && QRect(0, 0, root->width, root->height).contains(area);
-    std::free(root);
     if (!onScreen)
         return {};
-    auto reply = xcb_get_image_reply(impl_->connection,
-                                     xcb_get_image(impl_->connection, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                                   impl_->root, static_cast<std::int16_t>(area.x()),
-                                                   static_cast<std::int16_t>(area.y()),
-                                                   static_cast<std::uint16_t>(area.width()),
-                                                   static_cast<std::uint16_t>(area.height()), ~0u),
-                                     nullptr);
+    XcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        impl_->connection.get(),
+        xcb_get_image(impl_->connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, impl_->root,
+                      static_cast<std::int16_t>(area.x()), static_cast<std::int16_t>(area.y()),
+                      static_cast<std::uint16_t>(area.width()),
+                      static_cast<std::uint16_t>(area.height()), ~0u),
+        nullptr));
     if (!reply)
         return {};
     QImage image;
     // A 24-bit screen sends 32 bits a pixel, blue first: what QImage calls RGB32.
-    int length = xcb_get_image_data_length(reply);
+    int length = xcb_get_image_data_length(reply.get());
     if (reply->depth == 24 && length == area.width() * area.height() * 4)
-        image = QImage(xcb_get_image_data(reply), area.width(), area.height(), area.width() * 4,
-                       QImage::Format_RGB32)
+        image = QImage(xcb_get_image_data(reply.get()), area.width(), area.height(),
+                       area.width() * 4, QImage::Format_RGB32)
                     .copy();
-    std::free(reply);
     return image;
 }

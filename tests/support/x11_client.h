@@ -6,6 +6,7 @@
 #include <QRect>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +62,7 @@ class X11Client {
 
   private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 constexpr std::uint32_t kKeysymEscape = 0xff1b;

@@ -1,12 +1,12 @@
 #include "tests/support/x_desktop.h"
 
 #include <QCoreApplication>
-#include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include "tests/support/gui.h"
+#include "tests/support/xcb_reply.h"
 
 namespace {
 
@@ -22,25 +22,23 @@ xcb_window_t Root() {
 }
 
 void Sync() {
-    std::free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
+    XcbReply<xcb_get_input_focus_reply_t>(
+        xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
 }
 
 xcb_atom_t Atom(const char* name) {
-    auto* reply = xcb_intern_atom_reply(
+    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         Connection(),
         xcb_intern_atom(Connection(), 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 bool Exists(xcb_window_t window) {
     xcb_generic_error_t* error = nullptr;
-    auto* reply =
-        xcb_get_geometry_reply(Connection(), xcb_get_geometry(Connection(), window), &error);
-    std::free(error);
-    std::free(reply);
+    XcbReply<xcb_get_geometry_reply_t> reply(
+        xcb_get_geometry_reply(Connection(), xcb_get_geometry(Connection(), window), &error));
+    XcbReply<xcb_generic_error_t> owned(error);
     return reply != nullptr;
 }
 
