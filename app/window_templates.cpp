@@ -94,11 +94,14 @@ WindowTemplates BuildWindowTemplates(const ExternalHandlers& handlers) {
                      OnMapLeftButtonDown(e.values[0], e.values[1], e.values[2]);
                  }});
     if (handlers.searchPlaces)
-        b.push_back({kMainWindow, kSearchButton, kEventClicked, NoArguments(handlers.searchPlaces)});
+        b.push_back(
+            {kMainWindow, kSearchButton, kEventClicked, NoArguments(handlers.searchPlaces)});
     if (handlers.keywordKeyUp)
-        b.push_back({kMainWindow, kKeywordBox, kEventKeyUp,
-                     [h = handlers.keywordKeyUp](const EventArgs& e) { h(e.values[0], e.values[1]); }});
+        b.push_back(
+            {kMainWindow, kKeywordBox, kEventKeyUp,
+             [h = handlers.keywordKeyUp](const EventArgs& e) { h(e.values[0], e.values[1]); }});
     if (handlers.exportClicked)
-        b.push_back({kMainWindow, kExportButton, kEventClicked, NoArguments(handlers.exportClicked)});
+        b.push_back(
+            {kMainWindow, kExportButton, kEventClicked, NoArguments(handlers.exportClicked)});
     return templates;
 }

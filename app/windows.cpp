@@ -9,11 +9,14 @@
 
 namespace {
 
-int Read(const char* window, int index) { return ReadComponentProperty({window, {}}, index).ToInt(); }
+int Read(const char* window, int index) {
+    return ReadComponentProperty({window, {}}, index).ToInt();
+}
 
 // MapWindow's left edge against MainWindow's right edge, tops level: two moves, left first.
 void DockMapWindow() {
-    double right = static_cast<double>(Read(kMainWindow, kPropLeft)) + Read(kMainWindow, kPropWidth);
+    double right =
+        static_cast<double>(Read(kMainWindow, kPropLeft)) + Read(kMainWindow, kPropWidth);
     WriteComponentProperty({kMapWindow, {}}, kPropLeft, TruncateToInteger(right));
     WriteComponentProperty({kMapWindow, {}}, kPropTop, Read(kMainWindow, kPropTop));
 }

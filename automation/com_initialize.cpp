@@ -3,6 +3,10 @@
 #include "platform/com/com_apartment.h"
 
 // Already initialised is as good as initialised: the result is not looked at.
-void ComInitialize() { CoInitialize(nullptr); }
+void ComInitialize() {
+    CoInitialize(nullptr);
+}
 
-void ComUninitialize() { CoUninitialize(); }
+void ComUninitialize() {
+    CoUninitialize();
+}

@@ -10,16 +10,22 @@ constexpr const char* kQuoteEscape = "#引号";
 
 } // namespace
 
-RegexMatcher::RegexMatcher() { Init(); }
+RegexMatcher::RegexMatcher() {
+    Init();
+}
 
 RegexMatcher::RegexMatcher(const RegexMatcher& source)
     : RegExp(source.RegExp.Copy()), Matches(source.Matches.Copy()), Subject(source.Subject.Copy()) {
     ComInitialize();
 }
 
-RegexMatcher::~RegexMatcher() { Finalize(); }
+RegexMatcher::~RegexMatcher() {
+    Finalize();
+}
 
-void RegexMatcher::Init() { ComInitialize(); }
+void RegexMatcher::Init() {
+    ComInitialize();
+}
 
 // The objects go before COM is uninitialised.
 void RegexMatcher::Finalize() {
@@ -29,10 +35,12 @@ void RegexMatcher::Finalize() {
     ComUninitialize();
 }
 
-std::unique_ptr<RegexMatcher> RegexMatcher::Copy() const { return std::make_unique<RegexMatcher>(*this); }
+std::unique_ptr<RegexMatcher> RegexMatcher::Copy() const {
+    return std::make_unique<RegexMatcher>(*this);
+}
 
-bool RegexMatcher::Execute(const Text& pattern, const Text& subject, bool caseSensitive, bool multiline, bool global,
-                           bool quoteEscapes) {
+bool RegexMatcher::Execute(const Text& pattern, const Text& subject, bool caseSensitive,
+                           bool multiline, bool global, bool quoteEscapes) {
     RegExp.Release();
     Matches.Release();
     // Every Execute works on an object of its own; when none can be made the calls below fail on
@@ -41,8 +49,9 @@ bool RegexMatcher::Execute(const Text& pattern, const Text& subject, bool caseSe
     RegExp.WriteProperty("IgnoreCase", Variant::Bool(!caseSensitive));
     RegExp.WriteProperty("Multiline", Variant::Bool(multiline));
     RegExp.WriteProperty("Global", Variant::Bool(global));
-    RegExp.WriteProperty("Pattern", Variant::FromText(quoteEscapes ? ReplaceSubText(pattern, kQuoteEscape, "\"")
-                                                                   : pattern));
+    RegExp.WriteProperty(
+        "Pattern",
+        Variant::FromText(quoteEscapes ? ReplaceSubText(pattern, kQuoteEscape, "\"") : pattern));
     Subject.Assign(subject);
     Matches = RegExp.CallObjectMethod("Execute", {Subject});
     return !Matches.IsEmpty();
@@ -64,7 +73,9 @@ Text RegexMatcher::Replace(const Text& replacement) {
     return replaced;
 }
 
-int RegexMatcher::MatchCount() { return TruncateToInteger(Matches.ReadNumberProperty("Count")); }
+int RegexMatcher::MatchCount() {
+    return TruncateToInteger(Matches.ReadNumberProperty("Count"));
+}
 
 Text RegexMatcher::MatchText(int match, int* position) {
     ComObject found = Matches.ReadObjectProperty("Item", {Variant::Double(match - 1.0)});

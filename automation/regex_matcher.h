@@ -9,7 +9,7 @@
 #include "platform/core/variant.h"
 
 class RegexMatcher {
-public:
+  public:
     RegexMatcher();
     // A copy holds its own references to the source's objects, and initialises COM once more for
     // itself, as its destruction uninitialises it once.
@@ -32,7 +32,7 @@ public:
     // The number of groups of the first match.
     virtual int SubMatchCount();
 
-private:
+  private:
     void Init();
     void Finalize();
     int PositionOf(const Text& text, ComObject& match);

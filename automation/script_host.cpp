@@ -5,11 +5,17 @@
 #include "automation/com_initialize.h"
 #include "platform/core/variant.h"
 
-ScriptHost::ScriptHost() { Init(); }
+ScriptHost::ScriptHost() {
+    Init();
+}
 
-ScriptHost::ScriptHost(const ScriptHost& source) : Control(source.Control.Copy()) { ComInitialize(); }
+ScriptHost::ScriptHost(const ScriptHost& source) : Control(source.Control.Copy()) {
+    ComInitialize();
+}
 
-ScriptHost::~ScriptHost() { Finalize(); }
+ScriptHost::~ScriptHost() {
+    Finalize();
+}
 
 // A control that cannot be made leaves the host usable: every call then fails on the empty object.
 void ScriptHost::Init() {
@@ -24,25 +30,36 @@ void ScriptHost::Finalize() {
     ComUninitialize();
 }
 
-std::unique_ptr<ScriptHost> ScriptHost::Copy() const { return std::make_unique<ScriptHost>(*this); }
+std::unique_ptr<ScriptHost> ScriptHost::Copy() const {
+    return std::make_unique<ScriptHost>(*this);
+}
 
 bool ScriptHost::ExecuteStatement(Text& statement) {
     Control.CallNumberMethod("ExecuteStatement", {ComArg::ByRef(&statement)});
     return CompareTexts(ComObject::LastErrorText(), "") == 0;
 }
 
-Text ScriptHost::Eval(Text& expression) { return Control.CallTextMethod("Eval", {ComArg::ByRef(&expression)}); }
+Text ScriptHost::Eval(Text& expression) {
+    return Control.CallTextMethod("Eval", {ComArg::ByRef(&expression)});
+}
 
-void ScriptHost::Reset() { Control.CallNumberMethod("Reset"); }
+void ScriptHost::Reset() {
+    Control.CallNumberMethod("Reset");
+}
 
-Text ScriptHost::LastError() { return ComObject::LastErrorText(); }
+Text ScriptHost::LastError() {
+    return ComObject::LastErrorText();
+}
 
-ComObject ScriptHost::Object() { return Control.Copy(); }
+ComObject ScriptHost::Object() {
+    return Control.Copy();
+}
 
-Text ScriptHost::Run(Text& procedureName, Text* argument1, Text* argument2, Text* argument3, Text* argument4,
-                     Text* argument5, Text* argument6) {
+Text ScriptHost::Run(Text& procedureName, Text* argument1, Text* argument2, Text* argument3,
+                     Text* argument4, Text* argument5, Text* argument6) {
     ComArgs args{ComArg::ByRef(&procedureName)};
-    for (Text* argument : std::array{argument1, argument2, argument3, argument4, argument5, argument6}) {
+    for (Text* argument :
+         std::array{argument1, argument2, argument3, argument4, argument5, argument6}) {
         if (!argument)
             break;
         args.push_back(ComArg::ByRef(argument));
@@ -82,7 +99,9 @@ int ScriptHost::SitehWnd(std::optional<int> handle) {
     return ReadInteger("SitehWnd");
 }
 
-void ScriptHost::AddCode(Text& code) { Control.CallNumberMethod("AddCode", {ComArg::ByRef(&code)}); }
+void ScriptHost::AddCode(Text& code) {
+    Control.CallNumberMethod("AddCode", {ComArg::ByRef(&code)});
+}
 
 void ScriptHost::DoNothing() {}
 

@@ -9,7 +9,7 @@
 #include "platform/core/text.h"
 
 class ScriptHost {
-public:
+  public:
     ScriptHost();
     // A copy shares the source's control and initialises COM once more for itself, as its
     // destruction uninitialises it once.
@@ -27,8 +27,8 @@ public:
     // A null argument is one not given; only the unbroken run of given arguments from the first
     // is passed.
     virtual Text Run(Text& procedureName, Text* argument1 = nullptr, Text* argument2 = nullptr,
-                     Text* argument3 = nullptr, Text* argument4 = nullptr, Text* argument5 = nullptr,
-                     Text* argument6 = nullptr);
+                     Text* argument3 = nullptr, Text* argument4 = nullptr,
+                     Text* argument5 = nullptr, Text* argument6 = nullptr);
     // 0 (also when not given) sets "JScript", 1 sets "vbs", anything else sets nothing.
     virtual Text Language(std::optional<int> which = std::nullopt);
     virtual int Timeout(std::optional<int> value = std::nullopt);
@@ -38,7 +38,7 @@ public:
     virtual void AddCode(Text& code);
     virtual void DoNothing();
 
-private:
+  private:
     void Init();
     void Finalize();
     int ReadInteger(const char* property);

@@ -28,13 +28,16 @@ Text MakeAnswer(std::size_t minimumBytes, std::size_t minimumPlaces, bool servic
         Text distance = R"("distance":")" + n + R"(","biz_ext":{"rating":"4.5","cost":"56.00"},)";
         if (i > 0)
             answer += ",";
-        answer += R"({"id":"B0FFG)" + n + R"(","parent":[],"childtype":[],"name":"老北京炸酱面)" + n +
-                  R"(号店","type":"餐饮服务;中餐厅;特色/地方风味餐厅","typecode":"050118","biz_type":"diner",)"
-                  R"("address":"东四北大街)" + n + R"(号","location":"116.41)" + n + R"(,39.92)" + n + R"(",)" +
-                  (serviceOrder ? tel + distance : distance + tel) +
-                  R"("pname":"北京市","cityname":"北京市","adname":"东城区","importance":[],"shopid":[],)"
-                  R"("shopinfo":"0","poiweight":[],"photos":[{"title":[],"url":"http://store.is.autonavi.com/)"
-                  R"(showpic/)" + n + R"(","provider":[]}]})";
+        answer +=
+            R"({"id":"B0FFG)" + n + R"(","parent":[],"childtype":[],"name":"老北京炸酱面)" + n +
+            R"(号店","type":"餐饮服务;中餐厅;特色/地方风味餐厅","typecode":"050118","biz_type":"diner",)"
+            R"("address":"东四北大街)" +
+            n + R"(号","location":"116.41)" + n + R"(,39.92)" + n + R"(",)" +
+            (serviceOrder ? tel + distance : distance + tel) +
+            R"("pname":"北京市","cityname":"北京市","adname":"东城区","importance":[],"shopid":[],)"
+            R"("shopinfo":"0","poiweight":[],"photos":[{"title":[],"url":"http://store.is.autonavi.com/)"
+            R"(showpic/)" +
+            n + R"(","provider":[]}]})";
     }
     return answer + "]}";
 }
@@ -51,8 +54,9 @@ Answer MakeAnswers(std::size_t minimumBytes, std::size_t minimumPlaces, bool ser
 }
 
 const Answer& AnswerOf(int which) {
-    static const Answer answers[] = {MakeAnswers(0, 25, false), MakeAnswers(2 * 1024 * 1024, 0, false),
-                                     MakeAnswers(0, 25, true), MakeAnswers(2 * 1024 * 1024, 0, true)};
+    static const Answer answers[] = {
+        MakeAnswers(0, 25, false), MakeAnswers(2 * 1024 * 1024, 0, false), MakeAnswers(0, 25, true),
+        MakeAnswers(2 * 1024 * 1024, 0, true)};
     return answers[which];
 }
 

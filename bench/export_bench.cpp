@@ -19,7 +19,8 @@ struct Fixture {
     Fixture() {
         list = new QTreeWidget(&host);
         list->setColumnCount(4);
-        list->setHeaderLabels({ToQString("店名"), ToQString("电话"), ToQString("类别"), ToQString("地址")});
+        list->setHeaderLabels(
+            {ToQString("店名"), ToQString("电话"), ToQString("类别"), ToQString("地址")});
         const QString cells[] = {ToQString("肯德基王府井店"), ToQString("零一零六五二五"),
                                  ToQString("餐饮服务快餐厅"), ToQString("北京市东城区王府井大街")};
         QList<QTreeWidgetItem*> items;

@@ -40,8 +40,9 @@ bool QueryText(int list, unsigned message, std::intptr_t wParam, Record& record,
 
 // The file number of an open file, closed on every way out that does not close it itself.
 class OpenSheetFile {
-public:
-    explicit OpenSheetFile(const Text& name) : number_(FileOpen(name, kModeRewrite, kShareDenyNone)) {}
+  public:
+    explicit OpenSheetFile(const Text& name)
+        : number_(FileOpen(name, kModeRewrite, kShareDenyNone)) {}
     ~OpenSheetFile() {
         if (number_ != 0)
             FileClose(number_);
@@ -50,7 +51,9 @@ public:
     OpenSheetFile& operator=(const OpenSheetFile&) = delete;
 
     bool IsOpen() const { return number_ != 0; }
-    bool Write(std::initializer_list<std::string_view> pieces) { return FileWriteLines(number_, pieces); }
+    bool Write(std::initializer_list<std::string_view> pieces) {
+        return FileWriteLines(number_, pieces);
+    }
     bool Close() {
         int number = number_;
         number_ = 0;
@@ -58,7 +61,7 @@ public:
     }
     int Number() const { return number_; }
 
-private:
+  private:
     int number_;
 };
 

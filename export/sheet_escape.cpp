@@ -12,25 +12,34 @@ constexpr unsigned char kEucFirst = 0xA1, kEucLast = 0xFE;
 // one is assigned, and GBK fills some of the gaps, so the character set itself decides. Indexed by
 // both bytes: a text is mostly such pairs, and each is looked up.
 class Gb2312Codes {
-public:
+  public:
     Gb2312Codes() {
         for (int lead = kEucFirst; lead <= kEucLast; ++lead)
             for (int trail = kEucFirst; trail <= kEucLast; ++trail) {
                 ByteSet code{static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail)};
-                assigned_[Index(lead, trail)] = !ConvertEncoding(code, "GB2312", "UTF-16LE").empty();
+                assigned_[Index(lead, trail)] =
+                    !ConvertEncoding(code, "GB2312", "UTF-16LE").empty();
             }
     }
 
-    bool Contains(unsigned char lead, unsigned char trail) const { return assigned_[Index(lead, trail)]; }
+    bool Contains(unsigned char lead, unsigned char trail) const {
+        return assigned_[Index(lead, trail)];
+    }
 
-private:
+  private:
     static std::size_t Index(unsigned lead, unsigned trail) { return lead << 8 | trail; }
     std::bitset<0x10000> assigned_;
 };
 
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
-bool IsDigitByte(unsigned char c) { return c >= 0x30 && c <= 0x39; }
+bool IsLeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
+bool IsTrailByte(unsigned char c) {
+    return c >= 0x40 && c <= 0xFE && c != 0x7F;
+}
+bool IsDigitByte(unsigned char c) {
+    return c >= 0x30 && c <= 0x39;
+}
 
 // Texts converted from the service's answer may hold GB18030's four-byte characters (those
 // outside GBK): lead, digit, lead, digit.
@@ -77,7 +86,9 @@ std::size_t PlainRunEnd(std::string_view text, std::size_t i) {
 
 } // namespace
 
-std::size_t SheetTextPlainLength(std::string_view text) { return PlainRunEnd(text, 0); }
+std::size_t SheetTextPlainLength(std::string_view text) {
+    return PlainRunEnd(text, 0);
+}
 
 void AppendSheetText(Text& out, std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -91,10 +102,20 @@ void AppendSheetText(Text& out, std::string_view text) {
             break;
         auto c = bytes[i];
         switch (c) {
-        case '&': out.append("&amp;"); ++i; continue;
-        case '<': out.append("&lt;"); ++i; continue;
-        case '>': out.append("&gt;"); ++i; continue;
-        default: break;
+        case '&':
+            out.append("&amp;");
+            ++i;
+            continue;
+        case '<':
+            out.append("&lt;");
+            ++i;
+            continue;
+        case '>':
+            out.append("&gt;");
+            ++i;
+            continue;
+        default:
+            break;
         }
         bool pair = IsLeadByte(c) && i + 1 < size && IsTrailByte(bytes[i + 1]);
         std::string_view character = text.substr(i, pair ? 2 : IsFourByteStart(text, i) ? 4 : 1);

@@ -7,8 +7,8 @@
 #include "app/map_marker.h"
 #include "app/names.h"
 #include "app/window_templates.h"
-#include "platform/ui/runtime.h"
 #include "platform/browser/webkit.h"
+#include "platform/ui/runtime.h"
 #include "tests/support/gui.h"
 #include "tests/support/x_desktop.h"
 

@@ -13,10 +13,12 @@
 
 namespace {
 
-int Read(const char* window, int index) { return ReadComponentProperty({window, {}}, index).ToInt(); }
+int Read(const char* window, int index) {
+    return ReadComponentProperty({window, {}}, index).ToInt();
+}
 
 class StartupTest : public testing::Test {
-protected:
+  protected:
     void StartProgram() {
         InstallWindowTemplates(BuildWindowTemplates());
         InitGlobals();
@@ -64,9 +66,11 @@ TEST_F(StartupTest, MapWindowFollowsEveryMoveOfMainWindow) {
         int mainLeft = Read(kMainWindow, kPropLeft), mainTop = Read(kMainWindow, kPropTop);
         int mapLeft = Read(kMapWindow, kPropLeft), mapTop = Read(kMapWindow, kPropTop);
         x.Move(*mainId, mainLeft + m.dx, mainTop + m.dy);
-        EXPECT_TRUE(WaitUntil([&] { return Read(kMapWindow, kPropLeft) == mapLeft + m.dx &&
-                                           Read(kMapWindow, kPropTop) == mapTop + m.dy; }))
-            << "move by " << m.dx << "," << m.dy;
+        EXPECT_TRUE(WaitUntil([&] {
+            return Read(kMapWindow, kPropLeft) == mapLeft + m.dx &&
+                   Read(kMapWindow, kPropTop) == mapTop + m.dy;
+        })) << "move by "
+            << m.dx << "," << m.dy;
         EXPECT_EQ(Read(kMapWindow, kPropLeft), Read(kMainWindow, kPropLeft) + 565);
         EXPECT_EQ(Read(kMapWindow, kPropTop), Read(kMainWindow, kPropTop));
     }

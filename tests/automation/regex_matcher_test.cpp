@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "automation/regex_matcher.h"
-#include "platform/core/codepage.h"
 #include "platform/com/com_apartment.h"
+#include "platform/core/codepage.h"
 #include "tests/support/com/spy_server.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // ScriptHost over "ScriptControl": code, statements, expressions and procedure calls, what each
 // accessor writes and reads, failures, the URL encodings, and the thread's COM count.
 
-#include <gtest/gtest.h>
 #include <array>
+#include <gtest/gtest.h>
 
 #include "automation/regex_matcher.h"
 #include "automation/script_host.h"
@@ -56,7 +56,8 @@ const AccessorCase kAccessorCases[] = {
 };
 
 // Turns the arguments a procedure received into "count:a,b,...".
-Text kCountArguments = "function count() { return arguments.length + ':' + Array.prototype.join.call(arguments); }";
+Text kCountArguments =
+    "function count() { return arguments.length + ':' + Array.prototype.join.call(arguments); }";
 
 } // namespace
 
@@ -79,7 +80,8 @@ TEST(ScriptHost, NumberPropertiesAreTruncatedTowardZero) {
     ScriptHost host;
     for (double value : {2.9, -2.9}) {
         SCOPED_TRACE(value);
-        spy->handler = [value](const SpyServer::Call& call, std::vector<Variant>&, Variant& result) {
+        spy->handler = [value](const SpyServer::Call& call, std::vector<Variant>&,
+                               Variant& result) {
             if (call.kind == MemberKind::PropertyGet)
                 result = Variant::Double(value);
             return DispStatus::Ok;
@@ -135,7 +137,8 @@ TEST(ScriptHost, EncodesUrlsAsECMAScriptDefines) {
     };
     for (const EncodeCase& c : cases) {
         SCOPED_TRACE(c.uri);
-        for (auto [procedure, expected] : {std::pair{"encodeURI", c.uri}, {"encodeURIComponent", c.component}}) {
+        for (auto [procedure, expected] :
+             {std::pair{"encodeURI", c.uri}, {"encodeURIComponent", c.component}}) {
             ScriptHost host;
             Text name = procedure;
             Text text = c.text;

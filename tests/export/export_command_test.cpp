@@ -22,7 +22,7 @@ QByteArray ReadAll(const QString& path) {
 
 // The program as it starts, with the desktop in a folder of the test's own.
 class ExportCommandTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
@@ -48,7 +48,8 @@ protected:
     }
 
     void ClickExport() {
-        auto* button = qobject_cast<QPushButton*>(runtime::ComponentWidget({kMainWindow, kExportButton}));
+        auto* button =
+            qobject_cast<QPushButton*>(runtime::ComponentWidget({kMainWindow, kExportButton}));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -102,9 +103,11 @@ TEST_F(ExportCommandTest, SavesOnTheDesktopWithXlsAndSaysSoOnceClosed) {
     EXPECT_TRUE(whenShown.endsWith("</html>\r\n\r\n"));
     EXPECT_EQ(whenShown, ReadAll(saved));
     EXPECT_EQ(filesWhenShown, QStringList{QStringLiteral(u"结果.xls")});
-    EXPECT_TRUE(whenShown.contains("<tr height=18 style='height:13.5pt'>\r\n    <td>店名</td>\r\n"
-                                   "    <td>电话</td>\r\n    <td>类别</td>\r\n    <td>地址</td>\r\n  </tr>\r\n"));
-    EXPECT_TRUE(whenShown.contains("<td class=xl65>张&#21894;的小店</td>\r\n<td class=xl65></td>\r\n"));
+    EXPECT_TRUE(whenShown.contains(
+        "<tr height=18 style='height:13.5pt'>\r\n    <td>店名</td>\r\n"
+        "    <td>电话</td>\r\n    <td>类别</td>\r\n    <td>地址</td>\r\n  </tr>\r\n"));
+    EXPECT_TRUE(
+        whenShown.contains("<td class=xl65>张&#21894;的小店</td>\r\n<td class=xl65></td>\r\n"));
 }
 
 TEST_F(ExportCommandTest, TheNextExportOffersThePathConfirmedBefore) {

@@ -4,7 +4,7 @@
 #include <string>
 
 class XvfbServer {
-public:
+  public:
     // Starts Xvfb with one screen of the given size, e.g. "1920x1080x24".
     explicit XvfbServer(const std::string& screen = "1920x1080x24");
     ~XvfbServer();
@@ -14,7 +14,7 @@ public:
     // ":N", empty when the server did not start.
     const std::string& display() const { return display_; }
 
-private:
+  private:
     int pid_ = -1;
     std::string display_;
 };
