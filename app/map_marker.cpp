@@ -2,7 +2,7 @@
 
 #include "app/names.h"
 #include "platform/ui/ui.h"
-#include "platform/win32/win32.h"
+#include "platform/win32/win32_windows.h"
 
 void OnMapLeftButtonDown(int /*x*/, int /*y*/, int /*keyState*/) {
     // The cursor as it is now places the marker, not the position the event carries.

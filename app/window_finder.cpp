@@ -4,7 +4,7 @@
 #include "app/names.h"
 #include "app/window_texts.h"
 #include "platform/ui/ui.h"
-#include "platform/win32/win32.h"
+#include "platform/win32/win32_windows.h"
 
 int FindTopWindow(const Text& text) {
     int number = ToInteger(text);

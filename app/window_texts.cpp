@@ -4,7 +4,8 @@
 
 #include "app/globals.h"
 #include "app/memory_words.h"
-#include "platform/win32/win32.h"
+#include "platform/win32/win32_text.h"
+#include "platform/win32/win32_windows.h"
 
 int GetWindowProcessId(int window) {
     std::uint32_t processId = 0;

@@ -3,6 +3,7 @@
 #include "app/names.h"
 #include "export/export_list_view.h"
 #include "platform/files/user_folders.h"
+#include "platform/ui/common_dlg.h"
 #include "platform/ui/ui.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "export/sheet_texts.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_replacement.h"
-#include "platform/win32/win32_messages.h"
+#include "platform/win32/win32_listview.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "platform/ui/common_dlg.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>

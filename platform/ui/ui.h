@@ -3,6 +3,7 @@
 // index, numbered events, the message loop and message boxes.
 
 #include "platform/core/text.h"
+#include "platform/ui/common_dlg.h"
 #include "platform/ui/component_properties.h"
 #include "platform/ui/component_ref.h"
 #include "platform/ui/events.h"
@@ -25,8 +26,3 @@ int RunMessageLoop();
 void ProcessPendingEvents();
 // Destroys a window or control; posted to the queue unless `atOnce`.
 void DestroyComponent(const ComponentRef& component, bool atOnce = false);
-
-namespace CommonDlg {
-// Shows the dialog set up by the component's properties; true when the user confirmed.
-bool Show(const ComponentRef& dialog);
-} // namespace CommonDlg

@@ -7,7 +7,7 @@
 #include "platform/core/codepage.h"
 #include "platform/ui/handles.h"
 #include "platform/ui/runtime.h"
-#include "platform/win32/win32_messages.h"
+#include "platform/win32/win32_listview.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/codepage.h"
-#include "platform/win32/win32.h"
+#include "platform/win32/win32_text.h"
 
 namespace {
 

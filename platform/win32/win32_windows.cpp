@@ -20,7 +20,7 @@
 
 #include "platform/ui/handles.h"
 #include "platform/ui/runtime.h"
-#include "platform/win32/win32.h"
+#include "platform/win32/win32_windows.h"
 #include "platform/x11/x11_connection.h"
 
 namespace {

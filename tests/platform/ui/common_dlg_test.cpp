@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/ui/common_dlg.h"
 #include "platform/ui/runtime.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/gui.h"

@@ -5,7 +5,7 @@
 
 #include "platform/ui/handles.h"
 #include "platform/ui/runtime.h"
-#include "platform/win32/win32_messages.h"
+#include "platform/win32/win32_listview.h"
 
 namespace {
 

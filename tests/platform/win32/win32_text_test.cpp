@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/win32/win32.h"
+#include "platform/win32/win32_text.h"
 
 namespace {
 

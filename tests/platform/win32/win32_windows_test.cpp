@@ -10,7 +10,7 @@
 
 #include "platform/ui/handles.h"
 #include "platform/ui/runtime.h"
-#include "platform/win32/win32.h"
+#include "platform/win32/win32_windows.h"
 #include "tests/support/gui.h"
 #include "tests/support/x_desktop.h"
 

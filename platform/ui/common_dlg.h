@@ -1,0 +1,9 @@
+#pragma once
+// The save/open file dialog behind a CommonDlg component.
+
+#include "platform/ui/component_ref.h"
+
+namespace CommonDlg {
+// Shows the dialog set up by the component's properties; true when the user confirmed.
+bool Show(const ComponentRef& dialog);
+} // namespace CommonDlg
