@@ -9,12 +9,7 @@
 #include <vector>
 
 #include "platform/ui/ui.h"
-
-// Handles events until `condition` holds or `timeout` has passed; whether it held.
-bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(20));
-// Handles events for the given time.
-void Pump(std::chrono::milliseconds time);
+#include "tests/support/wait.h"
 
 struct ShownMessage {
     QString caption;

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "tests/support/gui.h"
+#include "tests/support/wait.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include "tests/support/gui.h"
+#include "tests/support/wait.h"
 #include "tests/support/xcb_reply.h"
 
 namespace {
