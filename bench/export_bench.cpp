@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "export/export_list_view.h"
+#include "platform/core/qt_text.h"
 #include "platform/files/save_bytes.h"
 #include "platform/ui/handles.h"
-#include "platform/ui/runtime.h"
 
 namespace {
 

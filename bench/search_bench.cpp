@@ -13,7 +13,7 @@
 #include "automation/regex_matcher.h"
 #include "platform/core/codepage.h"
 #include "platform/start/application.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/list_view.h"
 #include "search/place_service.h"
 #include "search/search_places.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/browser/webkit.h"
-#include "platform/ui/runtime.h"
+#include "platform/core/qt_text.h"
 
 namespace {
 

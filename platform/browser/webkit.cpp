@@ -6,9 +6,12 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include "platform/core/qt_text.h"
 #include "platform/files/program_directory.h"
 #include "platform/ui/component_kinds.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/events.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/loaded_windows.h"
 #include "platform/ui/ui.h"
 
 const char* const kEngineFileNames[4] = {"miniblink_4975_x32.dll", "miniblink_4957_x32.dll",
@@ -75,7 +78,7 @@ bool WebKitView::eventFilter(QObject* watched, QEvent* event) {
         if (press->button() == Qt::LeftButton) {
             QPoint at = mapFromGlobal(press->globalPosition().toPoint());
             runtime::RaiseEvent(window_, component_, -1,
-                                {{at.x(), at.y(), runtime::ModifierState(press->modifiers())}});
+                                {{at.x(), at.y(), ModifierState(press->modifiers())}});
         }
     }
     // No handler gives a result that stops the press: it always goes on to the page.

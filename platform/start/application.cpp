@@ -12,8 +12,8 @@
 
 #include "platform/browser/webkit.h"
 #include "platform/servers/server_registrations.h"
-#include "platform/ui/runtime.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_session.h"
 
 namespace {
 
@@ -69,9 +69,6 @@ struct RuntimeApplication::Impl {
 RuntimeApplication::RuntimeApplication(int& argc, char** argv) {
     PrepareBrowserEnvironment();
     impl_ = std::make_unique<Impl>(argc, argv);
-    // The program ends when its last loaded window is destroyed, not when Qt's last window closes
-    // (a message box or the file dialog must not end it).
-    QApplication::setQuitOnLastWindowClosed(false);
     runtime::Attach();
     RegisterWebKitComponentKind();
 }

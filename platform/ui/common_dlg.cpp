@@ -5,10 +5,20 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <map>
 
-#include "platform/ui/runtime.h"
+#include "platform/core/qt_text.h"
+#include "platform/ui/component_kinds.h"
+#include "platform/ui/loaded_windows.h"
 
 namespace {
+
+// The dialog component: only its properties until it is shown.
+class CommonDlgComponent : public QObject {
+  public:
+    using QObject::QObject;
+    std::map<int, PropertyValue> properties;
+};
 
 enum DialogType { kOpenDialog = 0, kSaveDialog = 1 };
 
@@ -69,7 +79,7 @@ QStringList NameFilters(const QString& filter) {
 namespace CommonDlg {
 
 bool Show(const ComponentRef& ref) {
-    CommonDlgComponent* component = runtime::CommonDlgObject(ref);
+    auto* component = dynamic_cast<CommonDlgComponent*>(runtime::ComponentObject(ref));
     if (!component)
         return false;
     auto property = [component](int index) {
@@ -101,3 +111,26 @@ bool Show(const ComponentRef& ref) {
 }
 
 } // namespace CommonDlg
+
+void RegisterCommonDlgKind() {
+    ComponentKindEntry entry;
+    entry.create = [](QWidget* parent, const Text&, const ControlTemplate&) {
+        return new CommonDlgComponent(parent);
+    };
+    entry.readOwn = [](QObject* object, int index) -> PropertyValue {
+        auto* dialog = dynamic_cast<CommonDlgComponent*>(object);
+        if (!dialog)
+            return {};
+        auto it = dialog->properties.find(index);
+        return it == dialog->properties.end() ? PropertyValue() : it->second;
+    };
+    entry.writeOwn = [](QObject* object, int index, const PropertyValue& value) {
+        auto* dialog = dynamic_cast<CommonDlgComponent*>(object);
+        if (!dialog)
+            return false;
+        dialog->properties[index] = value;
+        return true;
+    };
+    entry.takesFocus = false;
+    RegisterComponentKind(ComponentKind::CommonDlg, std::move(entry));
+}

@@ -1,7 +1,7 @@
 #pragma once
-// The table of component kinds that the runtime does not make itself: each kind registers how its
-// control is made and how its own properties (8 and up) are read and written, so that the window
-// runtime names no such kind's code.
+// The table of component kinds: each kind registers how its control is made and how its own
+// properties are read and written, so that the window runtime builds windows without naming any
+// kind. The runtime's own kinds register when it attaches; the browser's at start-up.
 
 #include <functional>
 
@@ -13,11 +13,16 @@ class QObject;
 class QWidget;
 
 struct ComponentKindEntry {
-    // Makes the control in its window; nullptr when it cannot be made (the window is not shown).
-    std::function<QWidget*(QWidget* parent, const Text& window, const ControlTemplate& control)>
+    // Makes the control in its window; nullptr when it cannot be made (the window is then not
+    // shown). A kind with no window of its own gives an object that is no widget.
+    std::function<QObject*(QWidget* parent, const Text& window, const ControlTemplate& control)>
         create;
+    // The kind's own properties, 8 and up; a component with no window of its own keeps every
+    // property here.
     std::function<PropertyValue(QObject* control, int index)> readOwn;
     std::function<bool(QObject* control, int index, const PropertyValue& value)> writeOwn;
+    // False for a kind that never takes the keyboard focus, whatever its tab stop says.
+    bool takesFocus = true;
 };
 
 // Replaces the kind's entry, if there was one.

@@ -1,12 +1,11 @@
 #include "platform/ui/component_properties.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QVariant>
+#include <QWidget>
 
 #include "platform/core/qt_text.h"
 #include "platform/ui/handles.h"
+#include "platform/ui/loaded_windows.h"
 #include "platform/ui/private/controls.h"
 #include "platform/ui/private/ui_state.h"
 
@@ -65,35 +64,15 @@ bool WriteWindowProperty(LoadedWindow* window, int index, const PropertyValue& v
     }
 }
 
+// The kind's own properties; every property of a component with no window of its own.
 PropertyValue ReadOwnProperty(QObject* object, int index) {
-    if (const ComponentKindEntry* entry = RegisteredKindOf(object))
-        return entry->readOwn ? entry->readOwn(object, index) : PropertyValue();
-    if (index != kPropOwn)
-        return {};
-    if (auto* edit = qobject_cast<QLineEdit*>(object))
-        return FromQString(edit->text());
-    if (auto* button = qobject_cast<QPushButton*>(object))
-        return FromQString(button->text());
-    if (auto* label = qobject_cast<QLabel*>(object))
-        return FromQString(label->text());
-    return {};
+    const ComponentKindEntry* entry = KindEntryOf(object);
+    return entry && entry->readOwn ? entry->readOwn(object, index) : PropertyValue();
 }
 
 bool WriteOwnProperty(QObject* object, int index, const PropertyValue& value) {
-    if (const ComponentKindEntry* entry = RegisteredKindOf(object))
-        return entry->writeOwn && entry->writeOwn(object, index, value);
-    if (index != kPropOwn)
-        return false;
-    QString text = ToQString(value.ToText());
-    if (auto* edit = qobject_cast<QLineEdit*>(object))
-        edit->setText(text);
-    else if (auto* button = qobject_cast<QPushButton*>(object))
-        button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(object))
-        label->setText(text);
-    else
-        return false;
-    return true;
+    const ComponentKindEntry* entry = KindEntryOf(object);
+    return entry && entry->writeOwn && entry->writeOwn(object, index, value);
 }
 
 } // namespace
@@ -104,11 +83,9 @@ PropertyValue ReadComponentProperty(const ComponentRef& ref, int index) {
         return {};
     if (auto* window = dynamic_cast<LoadedWindow*>(object))
         return ReadWindowProperty(window, index);
-    if (auto* dialog = qobject_cast<CommonDlgComponent*>(object)) {
-        auto it = dialog->properties.find(index);
-        return it == dialog->properties.end() ? PropertyValue() : it->second;
-    }
     auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return ReadOwnProperty(object, index);
     switch (index) {
     case kPropLeft:
         return widget->x();
@@ -135,11 +112,9 @@ bool WriteComponentProperty(const ComponentRef& ref, int index, const PropertyVa
         return false;
     if (auto* window = dynamic_cast<LoadedWindow*>(object))
         return WriteWindowProperty(window, index, value);
-    if (auto* dialog = qobject_cast<CommonDlgComponent*>(object)) {
-        dialog->properties[index] = value;
-        return true;
-    }
     auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return WriteOwnProperty(object, index, value);
     switch (index) {
     case kPropLeft:
         widget->move(value.ToInt(), widget->y());

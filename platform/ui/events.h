@@ -1,8 +1,9 @@
 #pragma once
-// The runtime's numbered events and their handlers.
+// The runtime's numbered events, their handlers, and raising them.
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/core/text.h"
 
@@ -28,3 +29,10 @@ struct EventBinding {
     int event = 0;
     EventHandler handler;
 };
+
+namespace runtime {
+// Replaces the handlers bound to events; the window runtime installs the templates' bindings.
+void BindEvents(std::vector<EventBinding> bindings);
+// Raises an event of a loaded window (component empty) or control to the handlers bound to it.
+void RaiseEvent(const Text& window, const Text& component, int event, const EventArgs& args = {});
+} // namespace runtime

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <map>
 
-#include "platform/ui/runtime.h"
+#include "platform/ui/loaded_windows.h"
 
 namespace runtime {
 

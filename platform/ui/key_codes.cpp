@@ -51,3 +51,8 @@ int VirtualKeyCode(int qtKey) {
         return qtKey & 0xFFFF;
     }
 }
+
+int ModifierState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ControlModifier ? 1 : 0) | (modifiers & Qt::ShiftModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}

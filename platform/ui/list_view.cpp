@@ -3,7 +3,7 @@
 #include <QTreeWidget>
 
 #include "platform/core/qt_text.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/loaded_windows.h"
 
 namespace ListView {
 
@@ -41,3 +41,11 @@ int GetItemCount(const ComponentRef& ref) {
 }
 
 } // namespace ListView
+
+namespace runtime {
+
+QTreeWidget* ListViewWidget(const ComponentRef& ref) {
+    return qobject_cast<QTreeWidget*>(ComponentObject(ref));
+}
+
+} // namespace runtime

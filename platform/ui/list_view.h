@@ -4,6 +4,8 @@
 #include "platform/core/text.h"
 #include "platform/ui/component_ref.h"
 
+class QTreeWidget;
+
 namespace ListView {
 // Appends (position < 0) or inserts an item; its index, or -1.
 int InsertItem(const ComponentRef& list, int position = -1, const Text& text = {});
@@ -11,3 +13,8 @@ bool SetItemText(const ComponentRef& list, int row, int column, const Text& text
 Text GetItemText(const ComponentRef& list, int row, int column);
 int GetItemCount(const ComponentRef& list);
 } // namespace ListView
+
+namespace runtime {
+// The list control of a loaded list view; nullptr when it is not loaded.
+QTreeWidget* ListViewWidget(const ComponentRef& list);
+} // namespace runtime

@@ -1,16 +1,9 @@
 #include "platform/ui/message_box.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 
 #include "platform/core/qt_text.h"
 #include "platform/ui/private/ui_state.h"
-
-QRect ui_detail::ScreenGeometry() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 0, 0);
-}
 
 int ShowMessageBox(const Text& message, int flags, const Text& caption) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;

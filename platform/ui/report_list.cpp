@@ -1,9 +1,11 @@
-#include "platform/ui/report_list.h"
+#include "platform/ui/private/report_list.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <QTreeWidget>
 
-#include "platform/ui/runtime.h"
+#include "platform/core/qt_text.h"
+#include "platform/ui/component_kinds.h"
 
 namespace {
 
@@ -25,8 +27,6 @@ class FirstCellSelection : public QStyledItemDelegate {
             option->state |= QStyle::State_HasFocus;
     }
 };
-
-} // namespace
 
 QTreeWidget* CreateReportList(QWidget* parent, const std::vector<ColumnTemplate>& columns) {
     auto* list = new QTreeWidget(parent);
@@ -56,4 +56,14 @@ QTreeWidget* CreateReportList(QWidget* parent, const std::vector<ColumnTemplate>
     for (std::size_t i = 0; i < columns.size(); ++i)
         list->setColumnWidth(static_cast<int>(i), columns[i].width);
     return list;
+}
+
+} // namespace
+
+void RegisterListViewKind() {
+    ComponentKindEntry entry;
+    entry.create = [](QWidget* parent, const Text&, const ControlTemplate& t) {
+        return CreateReportList(parent, t.columns);
+    };
+    RegisterComponentKind(ComponentKind::ListView, std::move(entry));
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_loop.h"
 #include "platform/ui/properties.h"
 #include "platform/ui/window_templates.h"
 
@@ -20,9 +21,5 @@ bool LoadStartWindow(const Text& window);
 bool LoadWindow(const Text& window, const Text& parent = {}, bool modal = false);
 bool IsWindowLoaded(const Text& window);
 
-// Runs until the program's last loaded window has been destroyed; gives the exit code (0).
-int RunMessageLoop();
-// Handles what waits in the queue, then returns.
-void ProcessPendingEvents();
 // Destroys a window or control; posted to the queue unless `atOnce`.
 void DestroyComponent(const ComponentRef& component, bool atOnce = false);

@@ -6,7 +6,6 @@
 
 #include "platform/core/codepage.h"
 #include "platform/ui/handles.h"
-#include "platform/ui/runtime.h"
 #include "platform/win32/win32_listview.h"
 
 namespace {

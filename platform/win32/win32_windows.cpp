@@ -19,7 +19,8 @@
 #include <xcb/xcb.h>
 
 #include "platform/ui/handles.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/loaded_windows.h"
+#include "platform/ui/ui_session.h"
 #include "platform/win32/win32_windows.h"
 #include "platform/x11/x11_connection.h"
 

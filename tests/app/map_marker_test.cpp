@@ -8,7 +8,8 @@
 #include "app/names.h"
 #include "app/window_templates.h"
 #include "platform/browser/webkit.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/events.h"
+#include "platform/ui/loaded_windows.h"
 #include "tests/support/gui.h"
 #include "tests/support/x_desktop.h"
 

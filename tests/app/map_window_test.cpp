@@ -11,7 +11,7 @@
 #include "app/names.h"
 #include "app/window_templates.h"
 #include "platform/browser/webkit.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/loaded_windows.h"
 #include "search/search_places.h"
 #include "tests/support/gui.h"
 #include "tests/support/root_watcher.h"

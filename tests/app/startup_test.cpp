@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "app/names.h"
 #include "app/window_templates.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/loaded_windows.h"
 #include "tests/support/gui.h"
 #include "tests/support/x11_client.h"
 

@@ -9,7 +9,7 @@
 #include "app/names.h"
 #include "app/window_templates.h"
 #include "export/export_command.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/loaded_windows.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/gui.h"
 

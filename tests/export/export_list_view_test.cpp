@@ -15,8 +15,8 @@
 
 #include "export/export_list_view.h"
 #include "export/sheet_texts.h"
+#include "platform/core/qt_text.h"
 #include "platform/ui/handles.h"
-#include "platform/ui/runtime.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

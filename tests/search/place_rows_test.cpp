@@ -10,7 +10,7 @@
 #include "app/window_templates.h"
 #include "automation/regex_matcher.h"
 #include "platform/core/codepage.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/list_view.h"
 #include "search/search_places.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/gui.h"

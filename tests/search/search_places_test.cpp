@@ -19,7 +19,7 @@
 #include "app/window_templates.h"
 #include "platform/browser/javascript.h"
 #include "platform/browser/webkit.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/loaded_windows.h"
 #include "search/place_service.h"
 #include "search/search_places.h"
 #include "tests/support/fixtures.h"

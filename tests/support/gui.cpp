@@ -4,7 +4,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "platform/ui/runtime.h"
+#include "platform/core/qt_text.h"
+#include "platform/ui/loaded_windows.h"
 
 struct MessageBoxWatcher::Impl {
     std::vector<ShownMessage> shown;

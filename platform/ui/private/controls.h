@@ -1,9 +1,7 @@
 #pragma once
-// The ui's controls of the runtime's own kinds, and those of registered kinds.
+// A window's controls, made through the table of component kinds.
 
 #include <QObject>
-#include <QWidget>
-#include <optional>
 
 #include "platform/ui/component_kinds.h"
 #include "platform/ui/window_templates.h"
@@ -12,12 +10,9 @@ namespace ui_detail {
 
 class LoadedWindow;
 
-// Marks a control made by a registered kind with that kind.
-inline constexpr char kKindProperty[] = "loxtraKind";
-
-// The control in its window; nullptr when it cannot be made.
+// The control in its window; nullptr when its kind is not registered or cannot make it.
 QObject* BuildControl(LoadedWindow* window, const ControlTemplate& t);
-// The table entry of a control made by a registered kind, nullptr for the runtime's own kinds.
-const ComponentKindEntry* RegisteredKindOf(QObject* object);
+// The table entry of the kind that made a control; nullptr for any other object.
+const ComponentKindEntry* KindEntryOf(QObject* object);
 
 } // namespace ui_detail

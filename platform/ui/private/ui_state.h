@@ -9,8 +9,8 @@
 
 #include "platform/core/qt_text.h"
 #include "platform/ui/component_ref.h"
+#include "platform/ui/events.h"
 #include "platform/ui/private/colours.h"
-#include "platform/ui/runtime.h"
 #include "platform/ui/window_templates.h"
 #include "platform/x11/frame_placement.h"
 
@@ -25,7 +25,7 @@ struct LoadedControl {
 };
 
 struct RuntimeState {
-    WindowTemplates templates;
+    std::vector<WindowTemplate> templates;      // the windows that can be loaded
     std::vector<QPointer<LoadedWindow>> loaded; // loading order
     QObject* escFilter = nullptr;
     int uiThread = 0;
@@ -76,12 +76,14 @@ class LoadedWindow : public QWidget {
     friend void DestroyLoadedWindow(LoadedWindow*);
 };
 
-// Whether RunMessageLoop is running: only then does the last window's end stop it.
+// Whether RunMessageLoop is running: only then does the last window's end stop it. An exit
+// outside it would make every later local event loop (message boxes, waits) return at once.
 bool& InMessageLoop();
 void DestroyLoadedWindow(LoadedWindow* window);
 LoadedWindow* FindLoaded(const Text& name);
 const WindowTemplate* FindTemplate(const Text& name);
 const LoadedControl* FindControl(const ComponentRef& ref);
+// The primary screen; empty when there is none.
 QRect ScreenGeometry();
 
 } // namespace ui_detail

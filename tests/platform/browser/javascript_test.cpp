@@ -11,7 +11,6 @@
 #include "app/window_templates.h"
 #include "platform/browser/javascript.h"
 #include "platform/browser/webkit.h"
-#include "platform/ui/runtime.h"
 #include "tests/support/gui.h"
 #include "tests/support/net/http_test_server.h"
 

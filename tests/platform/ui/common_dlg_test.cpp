@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/core/qt_text.h"
 #include "platform/ui/common_dlg.h"
-#include "platform/ui/runtime.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/gui.h"
 

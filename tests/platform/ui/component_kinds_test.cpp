@@ -8,7 +8,7 @@
 
 #include "platform/core/qt_text.h"
 #include "platform/ui/component_kinds.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/loaded_windows.h"
 #include "platform/ui/ui.h"
 #include "tests/support/gui.h"
 

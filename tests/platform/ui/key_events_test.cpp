@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "platform/ui/runtime.h"
+#include "platform/ui/loaded_windows.h"
 #include "tests/support/gui.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"

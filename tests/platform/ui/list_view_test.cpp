@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "platform/ui/runtime.h"
+#include "platform/ui/list_view.h"
 #include "tests/support/gui.h"
 
 namespace {

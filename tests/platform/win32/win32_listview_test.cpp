@@ -3,8 +3,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "platform/core/qt_text.h"
 #include "platform/ui/handles.h"
-#include "platform/ui/runtime.h"
 #include "platform/win32/win32_listview.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/ui/handles.h"
-#include "platform/ui/runtime.h"
+#include "platform/ui/loaded_windows.h"
 #include "platform/win32/win32_windows.h"
 #include "tests/support/gui.h"
 #include "tests/support/x_desktop.h"
