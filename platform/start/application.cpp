@@ -7,28 +7,13 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "platform/browser/engine_environment.h"
 #include "platform/browser/webkit.h"
 #include "platform/servers/server_registrations.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_session.h"
-
-namespace {
-
-// Chromium refuses to start its sandbox as root; our users are not root, CI is.
-void PrepareBrowserEnvironment() {
-    if (geteuid() == 0)
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--disable-gpu"))
-        flags.append(flags.isEmpty() ? "--disable-gpu" : " --disable-gpu");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
-} // namespace
 
 bool ChooseWindowSystem() {
     QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -67,7 +52,7 @@ struct RuntimeApplication::Impl {
 };
 
 RuntimeApplication::RuntimeApplication(int& argc, char** argv) {
-    PrepareBrowserEnvironment();
+    PrepareBrowserEngine();
     impl_ = std::make_unique<Impl>(argc, argv);
     runtime::Attach();
     RegisterWebKitComponentKind();

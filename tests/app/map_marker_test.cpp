@@ -10,7 +10,7 @@
 #include "platform/browser/webkit.h"
 #include "platform/ui/events.h"
 #include "platform/ui/loaded_windows.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/gui.h"
 #include "tests/support/x_desktop.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/browser/webkit.h"
 #include "platform/ui/loaded_windows.h"
 #include "search/search_places.h"
-#include "tests/support/gui.h"
 #include "tests/support/root_watcher.h"
+#include "tests/support/ui/gui.h"
 
 namespace {
 

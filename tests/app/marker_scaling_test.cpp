@@ -5,10 +5,10 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "tests/support/gui.h"
 #include "tests/support/program_on_screen.h"
 #include "tests/support/program_process.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/ui/gui.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/xvfb_server.h"
 

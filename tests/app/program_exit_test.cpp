@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/window_finder.h"
 #include "platform/win32/win32_windows.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/gui.h"
 #include "tests/support/x_desktop.h"
 
 namespace {

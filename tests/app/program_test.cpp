@@ -15,11 +15,11 @@
 
 #include "app/engine_library.h"
 #include "platform/files/save_bytes.h"
-#include "tests/support/gui.h"
 #include "tests/support/net/http_test_server.h"
 #include "tests/support/program_on_screen.h"
 #include "tests/support/program_process.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/ui/gui.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"
 #include "tests/support/xvfb_server.h"

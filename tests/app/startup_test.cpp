@@ -8,7 +8,7 @@
 #include "app/names.h"
 #include "app/window_templates.h"
 #include "platform/ui/loaded_windows.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/gui.h"
 #include "tests/support/x11_client.h"
 
 namespace {

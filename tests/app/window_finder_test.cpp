@@ -6,7 +6,7 @@
 #include "app/globals.h"
 #include "app/window_finder.h"
 #include "platform/core/codepage.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/gui.h"
 #include "tests/support/x_desktop.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <sstream>
 
-#include "tests/support/gui.h"
 #include "tests/support/program_process.h"
+#include "tests/support/ui/gui.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/xvfb_server.h"
 

@@ -10,8 +10,8 @@
 #include "app/window_templates.h"
 #include "export/export_command.h"
 #include "platform/ui/loaded_windows.h"
-#include "tests/support/file_dialog_driver.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/file_dialog_driver.h"
+#include "tests/support/ui/gui.h"
 
 namespace {
 

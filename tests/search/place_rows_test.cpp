@@ -13,7 +13,7 @@
 #include "platform/ui/list_view.h"
 #include "search/search_places.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/gui.h"
 
 namespace {
 

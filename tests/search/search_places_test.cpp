@@ -23,8 +23,8 @@
 #include "search/place_service.h"
 #include "search/search_places.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/gui.h"
 #include "tests/support/net/http_test_server.h"
+#include "tests/support/ui/gui.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"
 

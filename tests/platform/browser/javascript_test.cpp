@@ -1,24 +1,27 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/globals.h"
-#include "app/names.h"
-#include "app/window_templates.h"
 #include "platform/browser/javascript.h"
 #include "platform/browser/webkit.h"
-#include "tests/support/gui.h"
+#include "platform/core/qt_text.h"
+#include "platform/files/program_directory.h"
+#include "platform/ui/ui.h"
 #include "tests/support/net/http_test_server.h"
+#include "tests/support/ui/gui.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const ComponentRef kMapBrowser{kMapWindow, kBrowser};
+const Text kMapWindow = "MapPageWindow";
+const ComponentRef kMapBrowser{kMapWindow, "browser"};
 const Text kLocationScript = "return document.getElementById(\"lnglat\").value";
 
 // The steps by which the search reads a value from the map page.
@@ -29,13 +32,35 @@ Text RunInMap(const Text& script) {
     return js.ValueToText(state, value);
 }
 
-// The program started in-process, with the map page loaded in the real browser.
+// A window with one browser component, the size of the program's map.
+WindowTemplates MapPageWindow() {
+    WindowTemplate w;
+    w.name = kMapWindow;
+    w.caption = "map page";
+    w.width = 892;
+    w.height = 672;
+    ControlTemplate browser;
+    browser.name = kMapBrowser.component;
+    browser.kind = ComponentKind::WebKit;
+    browser.width = 892;
+    browser.height = 642;
+    w.controls = {browser};
+    return {{w}, {}};
+}
+
+// The program's map page (beside the test programs) in the real browser.
 class MapPageScripts : public testing::Test {
   protected:
     void SetUp() override {
-        InstallWindowTemplates(BuildWindowTemplates());
-        InitGlobals();
-        ASSERT_TRUE(LoadStartWindow(kMainWindow));
+        // The kit makes its view only when it finds an engine file beside the program.
+        const Text engine = ConcatTexts(GetProgramDirectory(), "/", kEngineFileNames[3]);
+        if (FindEngineFile().empty())
+            std::ofstream(engine.c_str()) << "engine\n";
+        InstallWindowTemplates(MapPageWindow());
+        ASSERT_TRUE(LoadWindow(kMapWindow));
+        const QString page =
+            QUrl::fromLocalFile(Q(ConcatTexts(GetProgramDirectory(), "/ditu.html"))).toString();
+        ASSERT_TRUE(WriteComponentProperty(kMapBrowser, kPropOwn, FromQString(page)));
         ASSERT_TRUE(WaitUntil(
             [] { return RunInMap("return typeof L + document.readyState") == "objectcomplete"; },
             60s))

@@ -12,8 +12,8 @@
 
 #include "platform/core/qt_text.h"
 #include "platform/ui/common_dlg.h"
-#include "tests/support/file_dialog_driver.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/file_dialog_driver.h"
+#include "tests/support/ui/gui.h"
 
 namespace {
 

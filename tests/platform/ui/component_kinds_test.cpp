@@ -10,7 +10,7 @@
 #include "platform/ui/component_kinds.h"
 #include "platform/ui/loaded_windows.h"
 #include "platform/ui/ui.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/gui.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ui/loaded_windows.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/gui.h"
 #include "tests/support/x11_client.h"
 #include "tests/support/x_desktop.h"
 

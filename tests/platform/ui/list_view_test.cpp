@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/list_view.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/gui.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/handles.h"
 #include "platform/ui/loaded_windows.h"
 #include "platform/win32/win32_windows.h"
-#include "tests/support/gui.h"
+#include "tests/support/ui/gui.h"
 #include "tests/support/x_desktop.h"
 
 namespace {

@@ -1,15 +1,13 @@
-// Every test program: its own Xvfb, the runtime's application object, then the tests.
+#include "tests/support/own_display.h"
 
-#include <QProcessEnvironment>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <memory>
 
-#include "platform/start/application.h"
 #include "tests/support/xvfb_server.h"
 
-int main(int argc, char** argv) {
+int RunTestsOnOwnDisplay(int& argc, char** argv,
+                         const std::function<int(int& argc, char** argv)>& run) {
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
@@ -23,11 +21,5 @@ int main(int argc, char** argv) {
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
-
-    int result;
-    {
-        RuntimeApplication application(argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    return result;
+    return run(argc, argv);
 }

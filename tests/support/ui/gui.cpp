@@ -1,4 +1,4 @@
-#include "tests/support/gui.h"
+#include "tests/support/ui/gui.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "tests/support/file_dialog_driver.h"
+#include "tests/support/ui/file_dialog_driver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
