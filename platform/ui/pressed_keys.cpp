@@ -1,4 +1,4 @@
-#include "platform/ui/pressed_keys.h"
+#include "platform/ui/private/pressed_keys.h"
 
 namespace {
 

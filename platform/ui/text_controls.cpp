@@ -9,7 +9,7 @@
 #include "platform/ui/component_kinds.h"
 #include "platform/ui/events.h"
 #include "platform/ui/key_codes.h"
-#include "platform/ui/pressed_keys.h"
+#include "platform/ui/private/pressed_keys.h"
 
 namespace {
 
