@@ -1,4 +1,4 @@
-#include "app/engine_library.h"
+#include "app/private/engine_library.h"
 
 namespace {
 constexpr char kMarker[] = "Loxtra browser engine: Qt WebEngine, linked into the program.\n";

@@ -1,4 +1,4 @@
-#include "app/map_marker.h"
+#include "app/private/map_marker.h"
 
 #include "app/names.h"
 #include "platform/ui/ui.h"

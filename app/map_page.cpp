@@ -1,4 +1,4 @@
-#include "app/map_page.h"
+#include "app/private/map_page.h"
 
 #include <cstdlib>
 

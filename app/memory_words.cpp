@@ -1,4 +1,4 @@
-#include "app/memory_words.h"
+#include "app/private/memory_words.h"
 
 #include "platform/core/text.h"
 

@@ -1,9 +1,8 @@
 #include "app/window_finder.h"
 
-#include "app/memory_words.h"
-#include "app/names.h"
-#include "app/window_texts.h"
-#include "platform/ui/ui.h"
+#include "app/private/memory_words.h"
+#include "app/private/window_texts.h"
+#include "platform/ui/message_loop.h"
 #include "platform/win32/win32_windows.h"
 
 int FindTopWindow(const Text& text) {
@@ -46,11 +45,4 @@ void AppendWindowRecord(int window, std::intptr_t listAddress) {
     record->title = GetWindowTitle(window);
     record->className = GetWindowClass(window);
     reinterpret_cast<WindowList*>(listAddress)->push_back(std::move(record));
-}
-
-void OnMainWindowDestroyed() {
-    // The finder only tells whether a map window is open; the one closed is always our own, never
-    // another program's window that happens to carry the caption.
-    if (FindTopWindow("地图") != 0 && IsWindowLoaded(kMapWindow))
-        DestroyComponent({kMapWindow, {}});
 }

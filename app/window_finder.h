@@ -1,6 +1,6 @@
 #pragma once
 // Finding a top-level window of the desktop, of any process, by its handle written as a decimal
-// number or by a part of its title; and closing MapWindow together with MainWindow.
+// number or by a part of its title.
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +32,3 @@ int EnumWindowsProc(int window, std::intptr_t context);
 
 // Appends a filled record to the WindowList at `listAddress`.
 void AppendWindowRecord(int window, std::intptr_t listAddress);
-
-// MainWindow's destroyed event: MapWindow goes too when it is still open.
-void OnMainWindowDestroyed();

@@ -1,9 +1,8 @@
 #include "app/window_templates.h"
 
-#include "app/map_marker.h"
 #include "app/names.h"
-#include "app/window_finder.h"
-#include "app/windows.h"
+#include "app/private/map_marker.h"
+#include "app/private/windows.h"
 
 namespace {
 

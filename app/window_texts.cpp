@@ -1,9 +1,9 @@
-#include "app/window_texts.h"
+#include "app/private/window_texts.h"
 
 #include <cstring>
 
 #include "app/globals.h"
-#include "app/memory_words.h"
+#include "app/private/memory_words.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win32_windows.h"
 

@@ -1,8 +1,9 @@
-#include "app/windows.h"
+#include "app/private/windows.h"
 
-#include "app/engine_library.h"
-#include "app/map_page.h"
 #include "app/names.h"
+#include "app/private/engine_library.h"
+#include "app/private/map_page.h"
+#include "app/window_finder.h"
 #include "platform/files/program_directory.h"
 #include "platform/files/save_bytes.h"
 #include "platform/ui/ui.h"
@@ -43,4 +44,11 @@ void OnMapWindowCreated() {
 void OnMainWindowMoved() {
     if (IsWindowLoaded(kMapWindow))
         DockMapWindow();
+}
+
+void OnMainWindowDestroyed() {
+    // The finder only tells whether a map window is open; the one closed is always our own, never
+    // another program's window that happens to carry the caption.
+    if (FindTopWindow("地图") != 0 && IsWindowLoaded(kMapWindow))
+        DestroyComponent({kMapWindow, {}});
 }

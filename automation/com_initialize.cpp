@@ -1,4 +1,4 @@
-#include "automation/com_initialize.h"
+#include "automation/private/com_initialize.h"
 
 #include "platform/com/com_apartment.h"
 

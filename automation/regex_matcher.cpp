@@ -1,6 +1,6 @@
 #include "automation/regex_matcher.h"
 
-#include "automation/com_initialize.h"
+#include "automation/private/com_initialize.h"
 
 namespace {
 

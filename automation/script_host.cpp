@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "automation/com_initialize.h"
+#include "automation/private/com_initialize.h"
 #include "platform/core/variant.h"
 
 ScriptHost::ScriptHost() {

@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstring>
 
-#include "export/sheet_escape.h"
-#include "export/sheet_texts.h"
+#include "export/private/sheet_escape.h"
+#include "export/private/sheet_texts.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_replacement.h"
 #include "platform/win32/win32_listview.h"

@@ -1,4 +1,4 @@
-#include "export/sheet_escape.h"
+#include "export/private/sheet_escape.h"
 
 #include <bitset>
 

@@ -1,4 +1,4 @@
-#include "export/sheet_texts.h"
+#include "export/private/sheet_texts.h"
 
 const std::string_view SheetHead =
     "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"\r\n"

@@ -8,7 +8,7 @@
 #include "platform/net/http.h"
 #include "platform/ui/ui.h"
 #include "search/place_service.h"
-#include "search/url_encode.h"
+#include "search/private/url_encode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "search/url_encode.h"
+#include "search/private/url_encode.h"
 
 #include "automation/script_host.h"
 

@@ -1,11 +1,11 @@
 #include "platform/browser/webkit.h"
 
 #include <QChildEvent>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include "platform/browser/engine_file.h"
 #include "platform/core/qt_text.h"
 #include "platform/files/program_directory.h"
 #include "platform/ui/component_kinds.h"
@@ -13,20 +13,6 @@
 #include "platform/ui/key_codes.h"
 #include "platform/ui/loaded_windows.h"
 #include "platform/ui/ui.h"
-
-const char* const kEngineFileNames[4] = {"miniblink_4975_x32.dll", "miniblink_4957_x32.dll",
-                                         "miniblink_4949_x32.dll", "node.dll"};
-
-Text FindEngineFile() {
-    Text directory = GetProgramDirectory();
-    for (const char* name : kEngineFileNames) {
-        Text path = ConcatTexts(directory, "/", name);
-        QFileInfo info(ToQString(path));
-        if (info.isFile() && info.isReadable())
-            return path;
-    }
-    return {};
-}
 
 namespace {
 

@@ -1,17 +1,11 @@
 #pragma once
-// The browser component "webkit" over Qt WebEngine, and the kit's look-up of its engine file.
+// The browser component "webkit" over Qt WebEngine.
 
 #include <QString>
 #include <QWebEngineView>
 
 #include "platform/core/text.h"
 #include "platform/ui/component_ref.h"
-
-// The engine file names the kit accepts, in the order it looks for them.
-extern const char* const kEngineFileNames[4];
-
-// The first engine file found in the program's directory, empty when there is none.
-Text FindEngineFile();
 
 // The browser view of a window's component. Raises the component's left-button event (-1) before
 // a press reaches the page.

@@ -3,7 +3,6 @@
 #include <QMessageBox>
 
 #include "platform/core/qt_text.h"
-#include "platform/ui/private/ui_state.h"
 
 int ShowMessageBox(const Text& message, int flags, const Text& caption) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -28,11 +27,4 @@ int ShowMessageBox(const Text& message, int flags, const Text& caption) {
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return 1;
-}
-
-int GetScreenWidth() {
-    return ui_detail::ScreenGeometry().width();
-}
-int GetScreenHeight() {
-    return ui_detail::ScreenGeometry().height();
 }

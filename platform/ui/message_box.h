@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes and the screen's size.
+// Message boxes.
 
 #include "platform/core/text.h"
 
@@ -7,6 +7,3 @@
 // 64 information. An empty caption is the runtime's default "信息：". Gives the button pressed (1
 // OK).
 int ShowMessageBox(const Text& message, int flags = 0, const Text& caption = {});
-
-int GetScreenWidth();
-int GetScreenHeight();

@@ -6,6 +6,7 @@
 #include "platform/ui/loaded_windows.h"
 #include "platform/ui/private/controls.h"
 #include "platform/ui/private/ui_state.h"
+#include "platform/ui/screen.h"
 
 using namespace ui_detail;
 

@@ -11,6 +11,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/properties.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/window_templates.h"
 
 void InstallWindowTemplates(WindowTemplates templates);

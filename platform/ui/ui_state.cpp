@@ -2,8 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace ui_detail {
 
@@ -57,11 +55,6 @@ const LoadedControl* FindControl(const ComponentRef& ref) {
         if (c.name == ref.component && c.object)
             return &c;
     return nullptr;
-}
-
-QRect ScreenGeometry() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 0, 0);
 }
 
 } // namespace ui_detail

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
-#include "app/map_marker.h"
 #include "app/names.h"
+#include "app/private/map_marker.h"
 #include "app/window_templates.h"
 #include "platform/browser/webkit.h"
 #include "platform/ui/events.h"

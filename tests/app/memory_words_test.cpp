@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/memory_words.h"
+#include "app/private/memory_words.h"
 #include "platform/core/text.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/engine_library.h"
+#include "app/private/engine_library.h"
 #include "platform/files/save_bytes.h"
 #include "tests/support/net/http_test_server.h"
 #include "tests/support/program_on_screen.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/window_texts.h"
+#include "app/private/window_texts.h"
 #include "tests/support/x_desktop.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "export/export_list_view.h"
-#include "export/sheet_texts.h"
+#include "export/private/sheet_texts.h"
 #include "platform/core/qt_text.h"
 #include "platform/ui/handles.h"
 

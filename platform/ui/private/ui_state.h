@@ -83,7 +83,5 @@ void DestroyLoadedWindow(LoadedWindow* window);
 LoadedWindow* FindLoaded(const Text& name);
 const WindowTemplate* FindTemplate(const Text& name);
 const LoadedControl* FindControl(const ComponentRef& ref);
-// The primary screen; empty when there is none.
-QRect ScreenGeometry();
 
 } // namespace ui_detail

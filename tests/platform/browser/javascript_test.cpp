@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/browser/engine_file.h"
 #include "platform/browser/javascript.h"
 #include "platform/browser/webkit.h"
 #include "platform/core/qt_text.h"

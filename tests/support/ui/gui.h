@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for tests that drive the real windows: waiting with a time limit, message boxes.
+// Helpers for tests that drive the real windows: message boxes, closing every window, texts.
 
 #include <QMessageBox>
 #include <QString>
