@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Checks every #include "..." of the tree against the table of allowed includes (layers.txt).
+"""Checks every include of the tree against the table of allowed includes (layers.txt).
 
+Quoted includes are found from the root, then beside the including file; an include in angle
+brackets is read when it names a file of the tree from the root, and is a system header otherwise.
 Each source file belongs to its folder; a header under a private/ subfolder belongs to the folder
 above it and may be included only from that folder and from its tests (tests/<folder>). An include
 from one folder into another must be allowed by the folder's line in the table, and the folders must
-not include each other in a loop. Files are also checked for loops: a header and the source of the
-same name are one unit, and units must not include each other in a loop, unless the table lists
-that very loop as known.
+not include each other in a loop. Each folder the line allows must be included by some file of the
+folder, so the table says what the tree does. Files are also checked for loops: a header and the
+source of the same name are one unit, and units must not include each other in a loop.
 
 Exit status 0 when the tree keeps to the table, 1 with one line per fault otherwise, 2 when the
 table itself is wrong.
@@ -19,7 +21,7 @@ import sys
 from collections import defaultdict
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*("[^"]+"|<[^>]+>)')
 PRIVATE = "private"
 
 
@@ -33,7 +35,7 @@ class Table:
     def __init__(self, path):
         self.path = path
         self.allowed = {}
-        self.known_cycles = []  # (line number, frozenset of units)
+        self.lines = {}  # folder -> its line number
         with open(path, encoding="utf-8") as f:
             for number, raw in enumerate(f, 1):
                 line = raw.split("#", 1)[0].strip()
@@ -44,11 +46,6 @@ class Table:
                 names = rest.split()
                 if not colon or not key:
                     raise TableError(f"{path}:{number}: expected 'folder: folders it may include'")
-                if key == "known-cycle":
-                    if len(names) < 2:
-                        raise TableError(f"{path}:{number}: a known cycle names two units or more")
-                    self.known_cycles.append((number, frozenset(names)))
-                    continue
                 if key in self.allowed:
                     raise TableError(f"{path}:{number}: {key} has a line already")
                 for name in names:
@@ -58,6 +55,7 @@ class Table:
                             f"{path}:{number}: {key} names {name}, which is not on a line above it"
                         )
                 self.allowed[key] = set(names)
+                self.lines[key] = number
 
 
 def owner_folder(relative_dir):
@@ -99,7 +97,8 @@ def source_files(root):
 
 
 def includes_of(root, relative_path):
-    """(line number, included file relative to root or None, as written) of every quoted include."""
+    """(line number, included file relative to root or None, as written) of every include; one in
+    angle brackets that names no file of the tree is a system header and left out."""
     result = []
     with open(os.path.join(root, relative_path), encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
@@ -107,14 +106,19 @@ def includes_of(root, relative_path):
             if not match:
                 continue
             written = match.group(1)
-            # As the build finds them: from the root first, then beside the including file.
-            candidates = [written, os.path.join(os.path.dirname(relative_path), written)]
+            name = written[1:-1]
+            # As the build finds them: from the root first, then, when quoted, beside the file.
+            candidates = [name]
+            if written.startswith('"'):
+                candidates.append(os.path.join(os.path.dirname(relative_path), name))
             target = None
             for candidate in candidates:
                 normal = os.path.normpath(candidate).replace(os.sep, "/")
                 if not normal.startswith("..") and os.path.isfile(os.path.join(root, normal)):
                     target = normal
                     break
+            if target is None and written.startswith("<"):
+                continue
             result.append((number, target, written))
     return result
 
@@ -208,6 +212,7 @@ def check(root, table):
     folder_arrows = {}  # (folder, folder) -> first "file:line"
     unit_arrows = {}
     unknown_folders = set()
+    folders_with_files = set()
     include_count = 0
 
     for path in files:
@@ -218,19 +223,20 @@ def check(root, table):
                 table_name = os.path.basename(table.path)
                 faults.append(f"{path}: folder {folder} has no line in {table_name}")
             continue
+        folders_with_files.add(folder)
         unit = unit_of(path)
         for number, target, written in includes_of(root, path):
             include_count += 1
             where = f"{path}:{number}"
             if target is None:
-                faults.append(f'{where}: #include "{written}" names no file of the tree')
+                faults.append(f"{where}: #include {written} names no file of the tree")
                 continue
             target_folder = owner_folder(os.path.dirname(target))
             if is_private(target) and folder not in (target_folder, f"tests/{target_folder}"):
                 faults.append(f"{where}: {folder} -> {target} is private to {target_folder}")
             elif target_folder != folder and target_folder not in table.allowed[folder]:
                 faults.append(
-                    f'{where}: {folder} -> {target_folder} is not allowed (#include "{written}")'
+                    f"{where}: {folder} -> {target_folder} is not allowed (#include {written})"
                 )
             if target_folder != folder:
                 folder_arrows.setdefault((folder, target_folder), where)
@@ -250,22 +256,23 @@ def check(root, table):
         faults.append("folders include each other in a loop: " + ", ".join(sorted(component)))
         faults.extend(describe_loop(component, folder_graph, folder_arrows))
 
-    known = {units: number for number, units in table.known_cycles}
-    seen_known = set()
     unit_graph = graph_of(unit_arrows)
     for component in strongly_connected(unit_graph):
-        units = frozenset(component)
-        if units in known:
-            seen_known.add(units)
-            continue
         faults.append("files include each other in a loop: " + ", ".join(sorted(component)))
         faults.extend(describe_loop(component, unit_graph, unit_arrows))
-    for units, number in sorted(known.items(), key=lambda item: item[1]):
-        if units not in seen_known:
-            faults.append(
-                f"{table.path}:{number}: the known cycle {' '.join(sorted(units))} is no longer "
-                "in the tree; remove its line"
-            )
+
+    # A line for a folder without files stands for the folder to come: its includes are not asked.
+    table_name = os.path.relpath(table.path, root)
+    if table_name.startswith(".."):
+        table_name = table.path
+    used = defaultdict(set)
+    for source, target in folder_arrows:
+        used[source].add(target)
+    for folder, number in sorted(table.lines.items(), key=lambda item: item[1]):
+        if folder not in folders_with_files:
+            continue
+        for other in sorted(table.allowed[folder] - used[folder]):
+            faults.append(f"{table_name}:{number}: {folder} may include {other}, and nothing does")
     return faults, len(files), include_count
 
 

@@ -12,14 +12,14 @@ CHECKER = os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check_layering.py"
 )
 
-# Two layers and their tests; each case adds or changes files.
+# Two layers and their tests, each line as the files use it; each case adds or changes files.
 TABLE = """\
 # lowest first
 core:
 ui: core
-.: core ui
+.: ui
 tests/support: core
-tests/ui: core ui tests/support
+tests/ui: ui tests/support
 """
 
 BASE = {
@@ -65,9 +65,13 @@ class Accepts(unittest.TestCase):
               "tests/ui/state_test.cpp": '#include "ui/private/state.h"\n'}, TABLE),
             ("a build tree inside the source tree is not read",
              {"build/CMakeCache.txt": "\n", "build/moc.cpp": '#include "ui/nowhere.h"\n'}, TABLE),
-            ("a cycle the table lists",
-             {"core/a.h": '#include "core/b.h"\n', "core/b.h": "\n",
-              "core/b.cpp": '#include "core/a.h"\n'}, TABLE + "known-cycle: core/a core/b\n"),
+            ("an include in angle brackets of a file of the tree",
+             {"main.cpp": "#include <ui/window.h>\n"}, TABLE),
+            ("system headers in angle brackets",
+             {"core/text.cpp": '#include "core/text.h"\n#include <QWidget>\n'
+                               "#include <gtest/gtest.h>\n#include<xcb/xcb.h>\n"},
+             TABLE),
+            ("a line for a folder with no files yet", {}, TABLE + "net: core\n"),
         ]
         for name, files, table in cases:
             with self.subTest(name):
@@ -100,8 +104,14 @@ class Reports(unittest.TestCase):
              None,
              ["files include each other in a loop: ui/a, ui/b", "ui/a -> ui/b: ui/a.h:1",
               "ui/b -> ui/a: ui/b.cpp:1"]),
-            ("a known cycle that is gone", {}, TABLE + "known-cycle: core/a core/b\n",
-             ["layers.txt:7: the known cycle core/a core/b is no longer in the tree"]),
+            ("a lower layer including a higher one in angle brackets",
+             {"core/text.cpp": '#include "core/text.h"\n#include <ui/window.h>\n'}, None,
+             ["core/text.cpp:2: core -> ui is not allowed (#include <ui/window.h>)"]),
+            ("an allowed include that no file makes", {}, TABLE.replace(".: ui", ".: core ui"),
+             ["layers.txt:4: . may include core, and nothing does"]),
+            ("a test folder that no longer uses its support",
+             {"tests/ui/window_test.cpp": '#include "ui/window.h"\n'}, None,
+             ["layers.txt:6: tests/ui may include tests/support, and nothing does"]),
         ]
         for name, files, table, expected in cases:
             with self.subTest(name):
