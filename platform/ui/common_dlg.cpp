@@ -131,6 +131,5 @@ void RegisterCommonDlgKind() {
         dialog->properties[index] = value;
         return true;
     };
-    entry.takesFocus = false;
     RegisterComponentKind(ComponentKind::CommonDlg, std::move(entry));
 }
